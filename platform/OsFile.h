@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace keyloft::os {
+
+// A file opened for positioned reads and writes; it is closed when the object
+// goes. Every failure is a keyloft::Error naming the file.
+class File {
+ public:
+  enum class Access {
+    Read,       // existing file, read only
+    ReadWrite,  // existing file
+    CreateNew,  // a new file; an existing one is an error
+    Replace,    // a new or emptied file
+  };
+
+  File(const std::filesystem::path& path, Access access);
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  std::int64_t Size() const;
+  // Reads up to buffer.size() bytes at offset; fewer only at the end of the file.
+  std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const;
+  void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data);
+  // Writes what the system still buffers to stable storage.
+  void Flush();
+
+ private:
+  std::filesystem::path path_;
+  int handle_;
+};
+
+// Renames in one atomic step, replacing a file at `to`.
+void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames, failing with kErrFileExists when `to` exists (nothing is replaced).
+void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Makes renames and new names inside the folder durable.
+void FlushFolder(const std::filesystem::path& folder);
+// Removes a file; a missing file is an error.
+void RemoveFile(const std::filesystem::path& path);
+// The folder that holds the running program.
+std::filesystem::path ProgramFolder();
+// Fills the buffer from the operating system's secure random source.
+void SecureRandomBytes(std::span<std::uint8_t> buffer);
+
+}  // namespace keyloft::os

@@ -1,0 +1,131 @@
+#include "OsFile.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Error.h"
+
+namespace keyloft::os {
+namespace {
+
+int NumberFor(int err) {
+  switch (err) {
+    case ENOENT: return kErrFileNotFound;
+    case ENOTDIR: return kErrPathNotFound;
+    case EEXIST: return kErrFileExists;
+    case ENOSPC:
+    case EDQUOT: return kErrDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kErrPermissionDenied;
+    case EIO: return kErrDeviceIo;
+    default: return kErrPathFileAccess;
+  }
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int err) {
+  throw Error(NumberFor(err), what + " \"" + path.string() + "\": " + std::strerror(err));
+}
+
+}  // namespace
+
+File::File(const std::filesystem::path& path, Access access) : path_(path), handle_(-1) {
+  int flags = O_CLOEXEC;
+  switch (access) {
+    case Access::Read: flags |= O_RDONLY; break;
+    case Access::ReadWrite: flags |= O_RDWR; break;
+    case Access::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    case Access::Replace: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  handle_ = ::open(path.c_str(), flags, 0644);
+  if (handle_ < 0) Fail("Cannot open", path, errno);
+}
+
+File::~File() {
+  if (handle_ >= 0) ::close(handle_);
+}
+
+std::int64_t File::Size() const {
+  struct stat st {};
+  if (::fstat(handle_, &st) != 0) Fail("Cannot read the size of", path_, errno);
+  return st.st_size;
+}
+
+std::size_t File::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const {
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    ssize_t n = ::pread(handle_, buffer.data() + done, buffer.size() - done, offset + static_cast<std::int64_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read", path_, errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+void File::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::pwrite(handle_, data.data() + done, data.size() - done, offset + static_cast<std::int64_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot write", path_, errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void File::Flush() {
+  if (::fsync(handle_) != 0) Fail("Cannot flush", path_, errno);
+}
+
+void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename \"" + from.string() + "\" to", to, errno);
+}
+
+void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno != EINVAL && errno != ENOSYS) Fail("Cannot rename \"" + from.string() + "\" to", to, errno);
+  // The file system cannot rename without replacing: a hard link refuses an
+  // existing name just the same.
+  if (::link(from.c_str(), to.c_str()) != 0) Fail("Cannot rename \"" + from.string() + "\" to", to, errno);
+  if (::unlink(from.c_str()) != 0) Fail("Cannot remove the old name", from, errno);
+}
+
+void FlushFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail("Cannot open the folder", folder, errno);
+  int rc = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  if (rc != 0 && err != EINVAL) Fail("Cannot flush the folder", folder, err);
+}
+
+void RemoveFile(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) != 0) Fail("Cannot delete", path, errno);
+}
+
+std::filesystem::path ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+void SecureRandomBytes(std::span<std::uint8_t> buffer) {
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    ssize_t n = ::getrandom(buffer.data() + done, buffer.size() - done, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw Error(kErrDeviceIo, std::string("The system's random source failed: ") + std::strerror(errno));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace keyloft::os

@@ -1,0 +1,132 @@
+#include "OsFile.h"
+
+#include <windows.h>
+#include <bcrypt.h>
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "Error.h"
+
+namespace keyloft::os {
+namespace {
+
+int NumberForErrno(int err) {
+  switch (err) {
+    case ENOENT: return kErrFileNotFound;
+    case EEXIST: return kErrFileExists;
+    case ENOSPC: return kErrDiskFull;
+    case EACCES: return kErrPermissionDenied;
+    default: return kErrPathFileAccess;
+  }
+}
+
+int NumberForWin32(DWORD err) {
+  switch (err) {
+    case ERROR_FILE_NOT_FOUND: return kErrFileNotFound;
+    case ERROR_PATH_NOT_FOUND: return kErrPathNotFound;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return kErrFileExists;
+    case ERROR_DISK_FULL: return kErrDiskFull;
+    case ERROR_ACCESS_DENIED: return kErrPermissionDenied;
+    default: return kErrPathFileAccess;
+  }
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int err) {
+  throw Error(NumberForErrno(err), what + " \"" + path.string() + "\": " + std::strerror(err));
+}
+
+[[noreturn]] void FailWin32(const std::string& what, const std::filesystem::path& path) {
+  DWORD err = GetLastError();
+  throw Error(NumberForWin32(err), what + " \"" + path.string() + "\" (system error " + std::to_string(err) + ")");
+}
+
+}  // namespace
+
+File::File(const std::filesystem::path& path, Access access) : path_(path), handle_(-1) {
+  int flags = _O_BINARY | _O_NOINHERIT;
+  switch (access) {
+    case Access::Read: flags |= _O_RDONLY; break;
+    case Access::ReadWrite: flags |= _O_RDWR; break;
+    case Access::CreateNew: flags |= _O_RDWR | _O_CREAT | _O_EXCL; break;
+    case Access::Replace: flags |= _O_RDWR | _O_CREAT | _O_TRUNC; break;
+  }
+  if (_wsopen_s(&handle_, path.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0) Fail("Cannot open", path, errno);
+}
+
+File::~File() {
+  if (handle_ >= 0) _close(handle_);
+}
+
+std::int64_t File::Size() const {
+  struct _stati64 st {};
+  if (_fstati64(handle_, &st) != 0) Fail("Cannot read the size of", path_, errno);
+  return st.st_size;
+}
+
+std::size_t File::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const {
+  if (_lseeki64(handle_, offset, SEEK_SET) < 0) Fail("Cannot read", path_, errno);
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    int n = _read(handle_, buffer.data() + done, static_cast<unsigned>(buffer.size() - done));
+    if (n < 0) Fail("Cannot read", path_, errno);
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+void File::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
+  if (_lseeki64(handle_, offset, SEEK_SET) < 0) Fail("Cannot write", path_, errno);
+  std::size_t done = 0;
+  while (done < data.size()) {
+    int n = _write(handle_, data.data() + done, static_cast<unsigned>(data.size() - done));
+    if (n < 0) Fail("Cannot write", path_, errno);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void File::Flush() {
+  if (_commit(handle_) != 0) Fail("Cannot flush", path_, errno);
+}
+
+void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    FailWin32("Cannot rename \"" + from.string() + "\" to", to);
+}
+
+void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+    FailWin32("Cannot rename \"" + from.string() + "\" to", to);
+}
+
+// MOVEFILE_WRITE_THROUGH already makes each rename durable.
+void FlushFolder(const std::filesystem::path&) {}
+
+void RemoveFile(const std::filesystem::path& path) {
+  if (!DeleteFileW(path.c_str())) FailWin32("Cannot delete", path);
+}
+
+std::filesystem::path ProgramFolder() {
+  std::wstring name(MAX_PATH, L'\0');
+  DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+  while (length == name.size()) {
+    name.resize(name.size() * 2);
+    length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+  }
+  name.resize(length);
+  return std::filesystem::path(name).parent_path();
+}
+
+void SecureRandomBytes(std::span<std::uint8_t> buffer) {
+  if (BCryptGenRandom(nullptr, buffer.data(), static_cast<ULONG>(buffer.size()), BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0)
+    throw Error(kErrDeviceIo, "The system's random source failed");
+}
+
+}  // namespace keyloft::os

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "KeyTables.h"
+
+namespace keyloft {
+
+// Makes notes key `keyIndex` of the active tables the current notes key. An
+// index outside 0 to 999 selects nothing: the current key stays as it was.
+void SelectNotesKey(std::int16_t keyIndex);
+std::span<const std::uint8_t, kNotesKeyLength> CurrentNotesKey();
+
+}  // namespace keyloft

@@ -1,0 +1,277 @@
+#include "database.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/TempFolder.h"
+#include "Error.h"
+#include "KeyTables.h"
+
+namespace keyloft {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+Fields Account(int i) {
+  const std::string n = std::to_string(i);
+  return {"title " + n, "user " + n, "pass " + n, "site" + n + ".example", "mail" + n + "@example.org", "notes " + n};
+}
+
+class Store : public testing::Test {
+ protected:
+  Store() : db_(folder_.path()) { std::filesystem::create_directories(db_.DbFolder()); }
+
+  // A user file with a user record and `accounts` account records.
+  std::filesystem::path MakeUser(int number, int accounts) {
+    const auto path = db_.UserFile(number);
+    db_.WriteRecord({"hint", "user", "password", "", "", ""}, path, 0);
+    for (int i = 1; i <= accounts; ++i) db_.WriteRecord(Account(i), path, i + 1);
+    return path;
+  }
+
+  int ErrorNumber(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const Error& e) {
+      return e.number();
+    }
+    return 0;
+  }
+
+  TempFolder folder_;
+  Database db_;
+};
+
+// Builds a record from the cipher's arithmetic, independently of the store's
+// own code (slow loops, explicit offsets), and checks that the store reads it.
+TEST_F(Store, ReadsARecordBuiltByHand) {
+  std::string salt;
+  for (int i = 0; i < 100; ++i) salt += static_cast<char>(i < 6 ? 250 : 40 + i);  // key index 1500 - 999 = 501
+  const int keyIndex = 501;
+  const auto notes = ActiveKeyTables().NotesKey(keyIndex);
+  const auto field = ActiveKeyTables().FieldKey(keyIndex);
+
+  const std::string texts[6] = {"The title", "me@home", "s3cr\xE9t", "https://example.org", "me@example.org",
+                                "line one\r\nline two"};
+  struct Layout {
+    int number, offset, width, keyStart;  // keyStart: 1-based field key position, 0 for the notes key
+  };
+  const Layout layout[6] = {{1, 100, 100, 1},   {2, 200, 100, 100}, {3, 300, 100, 200},
+                            {4, 600, 200, 300}, {5, 400, 200, 500}, {6, 800, 3000, 0}};
+
+  std::string record = salt + std::string(3700, '\0');
+  for (const auto& l : layout) {
+    std::string plain = texts[l.number - 1];
+    plain.resize(3000, ' ');
+    for (int i = 1; i <= l.width; ++i) {
+      int k = l.keyStart == 0 ? notes[static_cast<std::size_t>(i - 1)] : field[static_cast<std::size_t>(l.keyStart + i - 2)];
+      int a = l.width <= 100 ? static_cast<unsigned char>(salt[static_cast<std::size_t>(i - 1)]) : i;
+      int v = static_cast<unsigned char>(plain[static_cast<std::size_t>(i - 1)]) + k + a + l.number;
+      while (v > 255) v -= 255;
+      record[static_cast<std::size_t>(l.offset + i - 1)] = static_cast<char>(v);
+    }
+  }
+  const auto path = db_.UserFile(0);
+  WriteBytes(path, std::string(3800, 'x') + record);
+
+  const Record& read = db_.ReadRecord(path, 2);
+  EXPECT_EQ(read.salt, salt);
+  EXPECT_EQ(read.Field(1), "The title");
+  EXPECT_EQ(read.Field(2), "me@home");
+  EXPECT_EQ(read.Field(3), "s3cr\xC3\xA9t");
+  EXPECT_EQ(read.Field(4), "https://example.org");
+  EXPECT_EQ(read.Field(5), "me@example.org");
+  EXPECT_EQ(read.Field(6), "line one\r\nline two");
+  EXPECT_EQ(&db_.CurrentRecord(), &read);
+}
+
+TEST_F(Store, KeyIndexFoldsTheSaltSumInto1To999) {
+  struct Case {
+    int sum, index;
+  };
+  for (const auto& c : {Case{6, 6}, Case{999, 999}, Case{1000, 1}, Case{1530, 531}}) {
+    std::string salt(100, 'A');
+    const int each = c.sum / 6;
+    for (int i = 0; i < 6; ++i) salt[static_cast<std::size_t>(i)] = static_cast<char>(i == 0 ? c.sum - 5 * each : each);
+    EXPECT_EQ(KeyIndex(salt), c.index) << c.sum;
+  }
+}
+
+TEST_F(Store, UserRecordAloneHasEmptyAccountFields) {
+  const auto path = MakeUser(0, 0);
+  EXPECT_EQ(std::filesystem::file_size(path), 3800u);
+  const Record& r = db_.ReadRecord(path, 1);
+  EXPECT_EQ(r.fields, (Fields{"hint", "user", "password", "", "", ""}));
+  EXPECT_EQ(r.salt.size(), 100u);
+  for (char c : r.salt) EXPECT_TRUE(IsKeyCode(static_cast<std::uint8_t>(c)));
+}
+
+TEST_F(Store, TextsAreTrimmedAndCutToTheirWidth) {
+  const auto path = db_.UserFile(0);
+  const std::string longName(120, 'n');
+  db_.WriteRecord({"  padded hint  ", longName, " inner  space ", "", "", std::string(3001, 'z')}, path, 0);
+  const Record& r = db_.ReadRecord(path, 1);
+  EXPECT_EQ(r.Field(1), "padded hint");
+  EXPECT_EQ(r.Field(2), std::string(100, 'n'));
+  EXPECT_EQ(r.Field(3), "inner  space");
+  EXPECT_EQ(r.Field(6), std::string(3000, 'z'));
+}
+
+TEST_F(Store, EveryWriteGetsAFreshSalt) {
+  const auto path = MakeUser(0, 1);
+  const std::string before = ReadBytes(path);
+  db_.WriteRecord(Account(1), path, 2);
+  const std::string after = ReadBytes(path);
+  EXPECT_EQ(before.substr(0, 3800), after.substr(0, 3800));
+  EXPECT_NE(before.substr(3800), after.substr(3800));
+  EXPECT_EQ(db_.ReadRecord(path, 2).fields, Account(1));
+}
+
+TEST_F(Store, RewritingTheUserRecordLeavesAccountsReadable) {
+  const auto path = MakeUser(0, 3);
+  db_.WriteRecord({"new hint", "new name", "new password", "", "", ""}, path, 1);
+  EXPECT_EQ(db_.ReadRecord(path, 1).Field(2), "new name");
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(db_.ReadRecord(path, i + 1).fields, Account(i));
+}
+
+TEST_F(Store, ReadRecordsReadsARangeAsSingleReadsWould) {
+  const auto path = MakeUser(0, 300);  // more than one chunk
+  const auto records = db_.ReadRecords(path, 2, 301);
+  ASSERT_EQ(records.size(), 300u);
+  for (int i = 1; i <= 300; ++i) EXPECT_EQ(records[static_cast<std::size_t>(i - 1)].fields, Account(i));
+  EXPECT_EQ(db_.CurrentRecord().fields, Account(300));
+}
+
+TEST_F(Store, BadReadsAndWritesAreErrorsThatChangeNothing) {
+  const auto path = MakeUser(0, 1);
+  const auto partial = db_.UserFile(1);
+  WriteBytes(partial, ReadBytes(path) + std::string(100, 'p'));
+  const std::string original = ReadBytes(path);
+
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+    int number;
+  };
+  const Case cases[] = {
+      {"read a missing file", [&] { db_.ReadRecord(db_.UserFile(7), 1); }, kErrFileNotFound},
+      {"read past the end", [&] { db_.ReadRecord(path, 3); }, kErrPastEndOfFile},
+      {"read a partial record", [&] { db_.ReadRecord(partial, 3); }, kErrPastEndOfFile},
+      {"read record 0", [&] { db_.ReadRecord(path, 0); }, kErrBadRecordNumber},
+      {"create over an existing user", [&] { db_.WriteRecord(Account(9), path, 0); }, kErrFileExists},
+      {"write two past the end", [&] { db_.WriteRecord(Account(9), path, 4); }, kErrBadRecordNumber},
+      {"write a negative record", [&] { db_.WriteRecord(Account(9), path, -1); }, kErrBadRecordNumber},
+      {"write record 2 of a new file", [&] { db_.WriteRecord(Account(9), db_.UserFile(8), 2); }, kErrBadRecordNumber},
+      {"write an unstorable character", [&] { db_.WriteRecord({"t", "\xE4\xB8\xAD", "", "", "", ""}, path, 2); },
+       kErrInvalidArgument},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ErrorNumber(c.action), c.number);
+    EXPECT_EQ(ReadBytes(path), original);
+  }
+  EXPECT_FALSE(std::filesystem::exists(db_.UserFile(8)));
+}
+
+TEST_F(Store, DeleteRecordKeepsTheOthersInOrder) {
+  struct Case {
+    int records, deleted;
+    std::vector<int> kept;  // account numbers left, in order
+  };
+  const Case cases[] = {
+      {5, 2, {2, 3, 4}},     // record 2 of 5: the former records 3, 4, 5
+      {5, 5, {1, 2, 3}},     // the last record
+      {5, 9, {1, 2, 3, 4}},  // outside the file: nothing removed
+      {2, 2, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.records << " records, delete " << c.deleted);
+    const auto path = MakeUser(0, c.records - 1);
+    db_.DeleteRecord(path, c.deleted);
+    EXPECT_EQ(std::filesystem::file_size(path), 3800u * (c.kept.size() + 1));
+    EXPECT_EQ(db_.ReadRecord(path, 1).Field(2), "user");
+    for (std::size_t i = 0; i < c.kept.size(); ++i)
+      EXPECT_EQ(db_.ReadRecord(path, static_cast<std::int32_t>(i + 2)).fields, Account(c.kept[i]));
+    EXPECT_FALSE(std::filesystem::exists(db_.TempFile()));
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(Store, DeleteRecordDiscardsALeftoverTempFile) {
+  const auto path = MakeUser(0, 2);
+  WriteBytes(db_.TempFile(), "left by an interrupted run");
+  db_.DeleteRecord(path, 2);
+  EXPECT_EQ(db_.RecordCount(path), 2);
+  EXPECT_EQ(db_.ReadRecord(path, 2).fields, Account(2));
+  EXPECT_FALSE(std::filesystem::exists(db_.TempFile()));
+}
+
+TEST_F(Store, FailedDeleteRecordLeavesTheUserFileAsItWas) {
+  const auto path = MakeUser(0, 2);
+  const std::string original = ReadBytes(path);
+  std::filesystem::create_directory(db_.TempFile());  // the temp file cannot be made
+  EXPECT_NE(ErrorNumber([&] { db_.DeleteRecord(path, 2); }), 0);
+  EXPECT_EQ(ReadBytes(path), original);
+}
+
+TEST_F(Store, DeleteUserFileRenumbersTheLaterUsers) {
+  for (int i = 0; i < 4; ++i) db_.WriteRecord({"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
+  db_.DeleteUserFile(db_.UserFile(1), 1, 4);
+  const char* names[] = {"user 0", "user 2", "user 3"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(db_.ReadRecord(db_.UserFile(i), 1).Field(2), names[i]);
+  EXPECT_FALSE(std::filesystem::exists(db_.UserFile(3)));
+
+  db_.DeleteUserFile(db_.UserFile(2), 2, 3);  // the last user: nothing renamed
+  EXPECT_EQ(db_.ReadRecord(db_.UserFile(1), 1).Field(2), "user 2");
+  db_.DeleteUserFile(db_.UserFile(1), 1, 2);
+  db_.DeleteUserFile(db_.UserFile(0), 0, 1);
+  EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
+}
+
+TEST_F(Store, FailedRenameLosesNoUserFileAndSaysWhich) {
+  for (int i : {0, 1, 3}) db_.WriteRecord({"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
+  try {
+    db_.DeleteUserFile(db_.UserFile(0), 0, 4);  // file 2 is missing
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find(db_.UserFile(2).string()), std::string::npos) << message;
+  }
+  EXPECT_EQ(db_.ReadRecord(db_.UserFile(0), 1).Field(2), "user 1");
+  EXPECT_EQ(db_.ReadRecord(db_.UserFile(3), 1).Field(2), "user 3");
+}
+
+TEST_F(Store, RenamingNeverOverwritesAnExistingUser) {
+  for (int i : {0, 1, 2}) db_.WriteRecord({"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
+  EXPECT_EQ(ErrorNumber([&] { db_.DeleteUserFile(db_.UserFile(2), 0, 3); }), kErrFileExists);
+  EXPECT_EQ(db_.ReadRecord(db_.UserFile(0), 1).Field(2), "user 0");
+  EXPECT_EQ(db_.ReadRecord(db_.UserFile(1), 1).Field(2), "user 1");
+}
+
+TEST_F(Store, IdFileHoldsFourLittleEndianBytes) {
+  struct Case {
+    std::int32_t user;
+    std::string bytes;
+  };
+  const Case cases[] = {{3, std::string("\x03\x00\x00\x00", 4)},
+                        {1000, std::string("\xE8\x03\x00\x00", 4)},
+                        {-2, std::string("\xFE\xFF\xFF\xFF", 4)}};
+  for (const auto& c : cases) {
+    db_.SaveLastUser(c.user);
+    EXPECT_EQ(ReadBytes(db_.IdFile()), c.bytes);
+    EXPECT_EQ(db_.LoadLastUser(), c.user);
+  }
+}
+
+TEST_F(Store, MissingIdFileIsCreatedEmptyAndReadsAsZero) {
+  EXPECT_EQ(db_.LoadLastUser(), 0);
+  EXPECT_TRUE(std::filesystem::exists(db_.IdFile()));
+  EXPECT_EQ(std::filesystem::file_size(db_.IdFile()), 0u);
+}
+
+}  // namespace
+}  // namespace keyloft

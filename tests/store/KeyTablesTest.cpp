@@ -1,0 +1,151 @@
+#include "KeyTables.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "../support/TempFolder.h"
+#include "CipherDeclare.h"
+#include "DeclareETC.h"
+#include "Encryption.h"
+#include "Error.h"
+#include "database.h"
+
+namespace keyloft {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (auto b : bytes) h = (h ^ b) * 0x100000001b3ull;
+  return h;
+}
+
+std::string AsString(std::span<const std::uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+
+TEST(BuiltInKeyTables, UseOnlyTheAlphabetWithEvenFrequencies) {
+  const auto bytes = KeyTables::BuiltIn().Bytes();
+  ASSERT_EQ(bytes.size(), kKeyTableFileSize);
+  std::array<std::size_t, 256> counts{};
+  for (auto b : bytes) ++counts[b];
+  const double expected = static_cast<double>(kKeyTableFileSize) / kKeyAlphabetSize;
+  for (int c = 0; c < 256; ++c) {
+    SCOPED_TRACE(c);
+    if (IsKeyCode(static_cast<std::uint8_t>(c)))
+      EXPECT_NEAR(static_cast<double>(counts[static_cast<std::size_t>(c)]), expected, expected * 0.05);
+    else
+      EXPECT_EQ(counts[static_cast<std::size_t>(c)], 0u);
+  }
+}
+
+// Every installation must read every other's user files: the built-in tables
+// may never change. A change of the generator or its seed fails here.
+TEST(BuiltInKeyTables, AreFixedForever) {
+  EXPECT_EQ(Fnv1a(KeyTables::BuiltIn().Bytes()), 0x5536C4E98CA0CCD0ull);
+}
+
+class KeyTableFile : public testing::Test {
+ protected:
+  void TearDown() override { LoadKeyTables(folder_.path() / "no-such-folder"); }
+  std::filesystem::path File() const { return folder_.path() / kKeyTableFileName; }
+  TempFolder folder_;
+};
+
+TEST_F(KeyTableFile, WithoutAFileTheBuiltInTablesAreUsed) {
+  LoadKeyTables(folder_.path());
+  EXPECT_EQ(&ActiveKeyTables(), &KeyTables::BuiltIn());
+}
+
+TEST_F(KeyTableFile, AFileMadeByTheProgramIsUsedByTheStore) {
+  KeyTables::Random().WriteNewFile(File());
+  const std::string fileBytes = ReadBytes(File());
+  ASSERT_EQ(fileBytes.size(), kKeyTableFileSize);
+  LoadKeyTables(folder_.path());
+  ASSERT_EQ(AsString(ActiveKeyTables().Bytes()), fileBytes);
+
+  std::filesystem::create_directories(folder_.path() / "db");
+  Database db(folder_.path());
+  const auto user = db.UserFile(0);
+  db.WriteRecord({"hint", "alice", "secret", "", "", ""}, user, 0);
+  EXPECT_EQ(db.ReadRecord(user, 1).Field(3), "secret");
+
+  // The same record read with the built-in tables is garbage: the file's keys were used.
+  LoadKeyTables(folder_.path() / "no-such-folder");
+  EXPECT_NE(db.ReadRecord(user, 1).Field(3), "secret");
+}
+
+TEST_F(KeyTableFile, BadFilesAreRefusedByName) {
+  std::string good = AsString(KeyTables::BuiltIn().Bytes());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  };
+  std::string withSpace = good;
+  withSpace[123456] = ' ';
+  std::string withZero = good;
+  withZero[kKeyTableFileSize - 1] = '\0';
+  const Case cases[] = {
+      {"empty", "", "exactly 3900000 bytes"},
+      {"one byte short", good.substr(1), "exactly 3900000 bytes"},
+      {"one byte long", good + "A", "exactly 3900000 bytes"},
+      {"a space", withSpace, "byte 123456"},
+      {"a zero code", withZero, "byte 3899999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(File(), c.bytes);
+    try {
+      LoadKeyTables(folder_.path());
+      ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), kErrInvalidFileFormat);
+      const std::string message = e.what();
+      EXPECT_NE(message.find(File().string()), std::string::npos) << message;
+      EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+  }
+}
+
+TEST_F(KeyTableFile, AnExistingFileIsNeverOverwritten) {
+  WriteBytes(File(), "keep me");
+  EXPECT_THROW(KeyTables::Random().WriteNewFile(File()), Error);
+  EXPECT_EQ(ReadBytes(File()), "keep me");
+}
+
+// Only field key codes 1 to 699 are read: tables that differ from code 700 on
+// give the same cipher texts.
+TEST_F(KeyTableFile, FieldKeyCodesFrom700OnNeverChangeACipherText) {
+  std::string changed = AsString(KeyTables::BuiltIn().Bytes());
+  const std::size_t fieldKeys = static_cast<std::size_t>(kKeyCount) * kNotesKeyLength;
+  for (std::size_t k = 0; k < kKeyCount; ++k)
+    for (std::size_t i = 699; i < kFieldKeyLength; ++i) {
+      char& c = changed[fieldKeys + k * kFieldKeyLength + i];
+      c = c == 'A' ? 'B' : 'A';
+    }
+  WriteBytes(File(), changed);
+
+  const std::string salt(kSaltLength, 'Q');
+  auto encryptAll = [&] {
+    SelectNotesKey(42);
+    SelectFieldKey(42);
+    std::string all;
+    for (const auto& p : kFieldParameters) {
+      std::string out(static_cast<std::size_t>(p.width), '\0');
+      EncryptField("the same text", p.number, salt, p.keyOffset, p.width, out);
+      all += out;
+    }
+    return all;
+  };
+  const std::string builtIn = encryptAll();
+  LoadKeyTables(folder_.path());
+  EXPECT_EQ(encryptAll(), builtIn);
+}
+
+}  // namespace
+}  // namespace keyloft
