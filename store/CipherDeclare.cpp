@@ -1,18 +1,22 @@
 #include "CipherDeclare.h"
 
-#include <algorithm>
 #include <array>
 
 namespace keyloft {
 namespace {
-std::array<std::uint8_t, kNotesKeyLength> currentNotesKey{};
+// The current key is held as its index into the active tables; it is empty
+// until the first selection.
+constexpr std::array<std::uint8_t, kNotesKeyLength> kNoKey{};
+int currentNotesKeyIndex = -1;
 }
 
 void SelectNotesKey(std::int16_t keyIndex) {
   if (keyIndex < 0 || keyIndex >= kKeyCount) return;
-  std::ranges::copy(ActiveKeyTables().NotesKey(keyIndex), currentNotesKey.begin());
+  currentNotesKeyIndex = keyIndex;
 }
 
-std::span<const std::uint8_t, kNotesKeyLength> CurrentNotesKey() { return currentNotesKey; }
+std::span<const std::uint8_t, kNotesKeyLength> CurrentNotesKey() {
+  return currentNotesKeyIndex < 0 ? std::span<const std::uint8_t, kNotesKeyLength>(kNoKey) : ActiveKeyTables().NotesKey(currentNotesKeyIndex);
+}
 
 }  // namespace keyloft

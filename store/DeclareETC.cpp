@@ -1,18 +1,22 @@
 #include "DeclareETC.h"
 
-#include <algorithm>
 #include <array>
 
 namespace keyloft {
 namespace {
-std::array<std::uint8_t, kFieldKeyLength> currentFieldKey{};
+// The current key is held as its index into the active tables; it is empty
+// until the first selection.
+constexpr std::array<std::uint8_t, kFieldKeyLength> kNoKey{};
+int currentFieldKeyIndex = -1;
 }
 
 void SelectFieldKey(std::int16_t keyIndex) {
   if (keyIndex < 0 || keyIndex >= kKeyCount) return;
-  std::ranges::copy(ActiveKeyTables().FieldKey(keyIndex), currentFieldKey.begin());
+  currentFieldKeyIndex = keyIndex;
 }
 
-std::span<const std::uint8_t, kFieldKeyLength> CurrentFieldKey() { return currentFieldKey; }
+std::span<const std::uint8_t, kFieldKeyLength> CurrentFieldKey() {
+  return currentFieldKeyIndex < 0 ? std::span<const std::uint8_t, kFieldKeyLength>(kNoKey) : ActiveKeyTables().FieldKey(currentFieldKeyIndex);
+}
 
 }  // namespace keyloft

@@ -1,6 +1,7 @@
 #include "RecordCodec.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "CipherDeclare.h"
@@ -25,25 +26,48 @@ std::int16_t KeyIndex(std::string_view salt) {
   return WrapCode(true, static_cast<std::int16_t>(sum), kKeyIndexModulus);
 }
 
-std::string_view TrimSpaces(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+#define KEYLOFT_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define KEYLOFT_VECTOR_CLONES
+#endif
+
+// The length of `text` without its trailing spaces. Most of a wide field is
+// fill, so it is skipped in blocks of 64 that the compiler can vectorise.
+KEYLOFT_VECTOR_CLONES
+std::size_t LengthWithoutTrailingSpaces(const char* text, std::size_t size) {
+  constexpr std::size_t kBlock = 64;
+  while (size >= kBlock) {
+    unsigned char other = 0;
+    for (std::size_t j = 0; j < kBlock; ++j) other |= static_cast<unsigned char>(text[size - kBlock + j] ^ ' ');
+    if (other != 0) break;
+    size -= kBlock;
+  }
+  while (size > 0 && text[size - 1] == ' ') --size;
+  return size;
 }
 
-void DecipherRecord(const char* record, RawFields& fields) {
+std::string_view TrimSpaces(std::string_view text) {
+  const std::size_t end = LengthWithoutTrailingSpaces(text.data(), text.size());
+  std::size_t begin = 0;
+  while (begin < end && text[begin] == ' ') ++begin;
+  return text.substr(begin, end - begin);
+}
+
+void DecipherRecord(const char* record, PlainRecord& plain) {
   const std::string_view salt(record, kSaltLength);
   SelectKeys(salt);
-  std::array<char, kMaxFieldWidth> plain;
   for (std::size_t f = 0; f < kFieldCount; ++f) {
     const auto& p = kFieldParameters[f];
-    DecryptField(std::string_view(record + kFieldOffsets[f], static_cast<std::size_t>(p.width)), p.number, salt,
-                 p.keyOffset, p.width, plain);
-    fields[f] = TrimSpaces(std::string_view(plain.data(), static_cast<std::size_t>(p.width)));
+    const auto width = static_cast<std::size_t>(p.width);
+    char* text = plain.buffer.data() + kFieldOffsets[f];
+    DecryptField(std::string_view(record + kFieldOffsets[f], width), p.number, salt, p.keyOffset, p.width,
+                 std::span<char>(text, width));
+    plain.fields[f] = TrimSpaces(std::string_view(text, width));
   }
 }
 
-void EncipherRecord(std::string_view salt, const RawFields& fields, char* record) {
+void EncipherRecord(std::string_view salt, const PlainFields& fields, char* record) {
   SelectKeys(salt);
   std::copy_n(salt.data(), kSaltLength, record);
   for (std::size_t f = 0; f < kFieldCount; ++f) {

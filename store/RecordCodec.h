@@ -14,16 +14,23 @@ inline constexpr int kRecordSize = 3800;
 inline constexpr std::array<int, kFieldCount> kFieldOffsets = {100, 200, 300, 600, 400, 800};
 
 // Six field texts in Windows-1252 bytes; field n at index n - 1.
-using RawFields = std::array<std::string, kFieldCount>;
+using PlainFields = std::array<std::string_view, kFieldCount>;
+
+// The deciphered fields of one record, trimmed of spaces; the views point
+// into the record's own buffer.
+struct PlainRecord {
+  std::array<char, kRecordSize> buffer;
+  PlainFields fields;
+};
 
 // The key index of a record: the sum of its first six salt codes, folded into 1 to 999.
 std::int16_t KeyIndex(std::string_view salt);
 
 // Selects the record's keys and deciphers its six fields, trimmed of spaces.
-void DecipherRecord(const char* record, RawFields& fields);
+void DecipherRecord(const char* record, PlainRecord& plain);
 
 // Selects the keys of `salt` and builds the 3800 bytes of a record.
-void EncipherRecord(std::string_view salt, const RawFields& fields, char* record);
+void EncipherRecord(std::string_view salt, const PlainFields& fields, char* record);
 
 // Removes leading and trailing spaces (code 32 only).
 std::string_view TrimSpaces(std::string_view text);

@@ -28,11 +28,10 @@ std::string Quoted(const path& p) { return "\"" + p.string() + "\""; }
                                        std::to_string(count) + " whole records.");
 }
 
-void DecodeInto(const char* bytes, Record& record) {
-  RawFields raw;
-  DecipherRecord(bytes, raw);
+void DecodeInto(const char* bytes, PlainRecord& plain, Record& record) {
+  DecipherRecord(bytes, plain);
   record.salt.assign(bytes, kSaltLength);
-  for (std::size_t f = 0; f < kFieldCount; ++f) record.fields[f] = FromCp1252(raw[f]);
+  for (std::size_t f = 0; f < kFieldCount; ++f) record.fields[f] = FromCp1252(plain.fields[f]);
 }
 
 bool Exists(const path& p) {
@@ -73,13 +72,14 @@ std::vector<Record> Database::ReadRecords(const path& p, std::int32_t first, std
   }
   std::vector<Record> records(static_cast<std::size_t>(last - first + 1));
   std::vector<char> buffer(static_cast<std::size_t>(std::min(last - first + 1, kChunkRecords)) * kRecordSize);
+  PlainRecord plain;
   for (std::int32_t start = first; start <= last; start += kChunkRecords) {
     const std::int32_t n = std::min(kChunkRecords, last - start + 1);
     const auto bytes = static_cast<std::size_t>(n) * kRecordSize;
     if (file.ReadAt((start - 1) * kRecordBytes, AsBytes(buffer, bytes)) != bytes)
       throw Error(kErrPastEndOfFile, Quoted(p) + " became shorter while it was read.");
     for (std::int32_t i = 0; i < n; ++i)
-      DecodeInto(buffer.data() + static_cast<std::size_t>(i) * kRecordSize,
+      DecodeInto(buffer.data() + static_cast<std::size_t>(i) * kRecordSize, plain,
                  records[static_cast<std::size_t>(start - first + i)]);
   }
   current_ = records.back();
@@ -87,8 +87,9 @@ std::vector<Record> Database::ReadRecords(const path& p, std::int32_t first, std
 }
 
 void Database::WriteRecord(const Fields& fields, const path& p, std::int32_t r) {
-  RawFields raw;
-  for (std::size_t f = 0; f < kFieldCount; ++f) raw[f] = ToCp1252(fields[f]);
+  std::array<std::string, kFieldCount> stored;
+  PlainFields raw;
+  for (std::size_t f = 0; f < kFieldCount; ++f) raw[f] = stored[f] = ToCp1252(fields[f]);
 
   const bool existed = Exists(p);
   if (r == 0) {
@@ -119,7 +120,7 @@ void Database::DeleteRecord(const path& p, std::int32_t k) {
       const auto count = static_cast<std::int32_t>(source.Size() / kRecordBytes);
       std::vector<char> in(static_cast<std::size_t>(kChunkRecords) * kRecordSize);
       std::vector<char> out(in.size());
-      RawFields raw;
+      PlainRecord plain;
       std::int64_t written = 0;
       for (std::int32_t start = 1; start <= count; start += kChunkRecords) {
         const std::int32_t n = std::min(kChunkRecords, count - start + 1);
@@ -129,8 +130,8 @@ void Database::DeleteRecord(const path& p, std::int32_t k) {
         std::size_t kept = 0;
         for (std::int32_t i = 0; i < n; ++i) {
           if (start + i == k) continue;
-          DecipherRecord(in.data() + static_cast<std::size_t>(i) * kRecordSize, raw);
-          EncipherRecord(salts_.Next(), raw, out.data() + kept * kRecordSize);
+          DecipherRecord(in.data() + static_cast<std::size_t>(i) * kRecordSize, plain);
+          EncipherRecord(salts_.Next(), plain.fields, out.data() + kept * kRecordSize);
           ++kept;
         }
         target.WriteAt(written, AsBytes(out, kept * kRecordSize));
