@@ -1,0 +1,12 @@
+#include "QtWaitCursor.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace keyloft {
+
+void QtWaitCursor::Begin() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+
+void QtWaitCursor::End() { QGuiApplication::restoreOverrideCursor(); }
+
+}  // namespace keyloft

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "WaitCursor.h"
+
+namespace keyloft {
+
+// The application-wide wait cursor.
+class QtWaitCursor : public WaitCursor {
+ public:
+  void Begin() override;
+  void End() override;
+};
+
+}  // namespace keyloft
