@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Services.h"
+#include "UserList.h"
+#include "UserTable.h"
+
+namespace keyloft {
+
+class Database;
+
+// What the login window's operations share: the store, the desktop, the
+// UserTable and the user list.
+struct LoginContext {
+  Database& db;
+  Services& services;
+  UserTable table;
+  UserList list;
+};
+
+// Line break inside a message.
+inline constexpr char kNewLine[] = "\r\n";
+
+}  // namespace keyloft

@@ -1,0 +1,38 @@
+#include "LoginInformation.h"
+
+#include "Error.h"
+#include "NewUser.h"
+#include "StorableFields.h"
+#include "database.h"
+
+namespace keyloft {
+
+LoginInformation ReadLoginInfo(Database& db, std::int32_t currentUser) {
+  const Record& user = db.ReadRecord(db.UserFile(currentUser), 1);
+  return {user.Field(2), user.Field(3), user.Field(1)};
+}
+
+bool SaveLoginInfo(Database& db, Services& services, std::int32_t currentUser, const std::string& userName,
+                   const std::string& password, const std::string& hint) {
+  if (TrimSpaces(userName).empty() || TrimSpaces(password).empty()) {
+    services.messages.Show(kBlankFieldMessage, "Keyloft");
+    return false;
+  }
+  if (!FieldsCanBeStored(services.messages, "Edit User Information",
+                         {{"User Name", userName}, {"Password", password}, {"Hint", hint}}))
+    return false;
+  WaitCursorScope wait(services.waitCursor);
+  try {
+    const auto file = db.UserFile(currentUser);
+    // Writing record 1 of a missing file would make a new, empty user.
+    if (!std::filesystem::exists(file)) throw Error(kErrFileNotFound, "The user file \"" + file.string() + "\" is missing.");
+    db.WriteRecord({hint, userName, password, "", "", ""}, file, 1);
+  } catch (const Error& e) {
+    services.messages.ShowError(e.number(), std::string("The login information could not be saved: ") + e.what(),
+                                "Edit User Information");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace keyloft

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "LoginContext.h"
+
+namespace keyloft {
+
+enum class DeleteOutcome {
+  WrongPassword,  // told so; the password box keeps its text and gets the focus
+  Kept,           // a confirmation was not answered Yes, or the user cannot be deleted; nothing changed
+  Deleted,        // the user is gone and the list is loaded anew; the password box is emptied
+};
+
+// Deletes the selected user after a password check and two confirmations;
+// the later users move down by one number.
+DeleteOutcome DeleteUser(LoginContext& context, const std::string& password);
+
+// Copies the selected user's file to a file chosen in a save dialog.
+void ExportUser(LoginContext& context);
+
+// Installs a file chosen in an open dialog as the next user, after checking
+// that it is an exported user file.
+void ImportUser(LoginContext& context);
+
+// The file dialogs' filter.
+inline constexpr char kExportedUserFilter[] = "Exported User Files (*.klf)|*.klf";
+
+}  // namespace keyloft

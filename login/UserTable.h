@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace keyloft {
+
+// The system holds at most this many users, numbered 0 to 1000.
+inline constexpr int kMaxUsers = 1001;
+
+// The password and the hint of every user, by user number, as the login
+// check and the hint need them; a user whose file could not be read carries
+// the reason instead.
+class UserTable {
+ public:
+  struct Slot {
+    std::string password;
+    std::string hint;
+    std::string unreadable;  // why the user file could not be read; empty when it was
+  };
+
+  void Clear() { slots_.fill(Slot{}); }
+  void Set(int user, Slot slot) { slots_.at(static_cast<std::size_t>(user)) = std::move(slot); }
+  const Slot& at(int user) const { return slots_.at(static_cast<std::size_t>(user)); }
+
+ private:
+  std::array<Slot, kMaxUsers> slots_;
+};
+
+}  // namespace keyloft
