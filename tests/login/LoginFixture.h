@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeServices.h"
+#include "LoginContext.h"
+#include "TempFolder.h"
+#include "database.h"
+
+namespace keyloft::test {
+
+// A temporary app folder with a store, scripted desktop services and the
+// login window's state.
+class LoginFixture : public testing::Test {
+ protected:
+  LoginFixture() : db_(app_.path()), context_{db_, fakes_.services, {}, {}} {}
+
+  // Writes user files 0, 1, ... with these names; password "pw <name>", hint "hint <name>".
+  void MakeUsers(const std::vector<std::string>& names) {
+    std::filesystem::create_directories(db_.DbFolder());
+    for (const auto& name : names)
+      db_.WriteRecord({"hint " + name, name, "pw " + name, "", "", ""}, db_.UserFile(NextNumber()), 0);
+  }
+
+  std::int32_t NextNumber() const {
+    std::int32_t n = 0;
+    while (std::filesystem::exists(db_.UserFile(n))) ++n;
+    return n;
+  }
+
+  std::vector<std::string> Entries() const { return context_.list.entries(); }
+  const std::string& LastMessage() const { return fakes_.messages.shown.back().text; }
+  const std::string& LastTitle() const { return fakes_.messages.shown.back().title; }
+
+  TempFolder app_;
+  Database db_;
+  FakeServices fakes_;
+  LoginContext context_;
+};
+
+}  // namespace keyloft::test

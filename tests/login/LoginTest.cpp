@@ -1,0 +1,142 @@
+#include "Login.h"
+
+#include "LoginFixture.h"
+
+namespace keyloft {
+namespace {
+
+using test::ReadBytes;
+using test::WriteBytes;
+
+class StartUpAndLogin : public test::LoginFixture {};
+
+TEST_F(StartUpAndLogin, NoUsersGiveThePlaceholderAndTheNoUserMessage) {
+  ASSERT_TRUE(StartUp(context_));
+  EXPECT_TRUE(std::filesystem::is_directory(db_.DbFolder()));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"<Please Create a New Account>"});
+  EXPECT_EQ(context_.list.selected(), 0);
+  EXPECT_FALSE(context_.list.deleteAndExportEnabled());
+  EXPECT_FALSE(std::filesystem::exists(db_.IdFile()));
+
+  EXPECT_EQ(LoginNow(context_, "anything").kind, LoginOutcome::Kind::NoUser);
+  EXPECT_EQ(LastMessage(),
+            "There is no user to log into!\r\nPlease create a new user by clicking on 'Manage Users'.");
+  EXPECT_EQ(LastTitle(), "Login");
+  EXPECT_EQ(fakes_.waitCursor.depth, 0);
+}
+
+TEST_F(StartUpAndLogin, TheIdFilePreselectsTheLastUser) {
+  MakeUsers({"ann", "bob", "cy"});
+  struct Case {
+    const char* what;
+    std::optional<std::string> id;
+    int selected;
+  };
+  const Case cases[] = {
+      {"no id file", std::nullopt, 0},
+      {"empty id file", std::string(), 0},
+      {"user 2", std::string("\x02\x00\x00\x00", 4), 2},
+      {"user 1", std::string("\x01\x00\x00\x00", 4), 1},
+      {"too large", std::string("\x05\x00\x00\x00", 4), 0},
+      {"negative", std::string("\xFF\xFF\xFF\xFF", 4), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(db_.IdFile());
+    if (c.id) WriteBytes(db_.IdFile(), *c.id);
+    ASSERT_TRUE(StartUp(context_));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "bob", "cy"}));
+    EXPECT_EQ(context_.list.selected(), c.selected);
+    EXPECT_TRUE(context_.list.deleteAndExportEnabled());
+    EXPECT_TRUE(std::filesystem::exists(db_.IdFile()));
+  }
+}
+
+TEST_F(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
+  std::filesystem::create_directories(db_.DbFolder());
+  db_.WriteRecord({"", "ann", " Secret ", "", "", ""}, db_.UserFile(0), 0);
+  db_.WriteRecord({"", "empty", "", "", "", ""}, db_.UserFile(1), 0);
+  ASSERT_TRUE(StartUp(context_));
+  struct Case {
+    int user;
+    const char* typed;
+    LoginOutcome::Kind outcome;
+  };
+  const Case cases[] = {
+      {0, "Secret", LoginOutcome::Kind::LoggedIn},    {0, "  Secret   ", LoginOutcome::Kind::LoggedIn},
+      {0, "secret", LoginOutcome::Kind::WrongPassword}, {0, "", LoginOutcome::Kind::WrongPassword},
+      {0, "Sec ret", LoginOutcome::Kind::WrongPassword}, {1, "", LoginOutcome::Kind::LoggedIn},
+      {1, "   ", LoginOutcome::Kind::LoggedIn},           {1, "x", LoginOutcome::Kind::WrongPassword},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.user << " '" << c.typed << "'");
+    fakes_.messages.shown.clear();
+    context_.list.Select(c.user);
+    const auto outcome = LoginNow(context_, c.typed);
+    EXPECT_EQ(outcome.kind, c.outcome);
+    if (c.outcome == LoginOutcome::Kind::LoggedIn) {
+      EXPECT_EQ(outcome.user, c.user);
+      EXPECT_TRUE(fakes_.messages.shown.empty());
+      EXPECT_EQ(db_.LoadLastUser(), c.user);
+    } else {
+      EXPECT_EQ(LastMessage(), "The password you typed in is incorrect.\r\nPlease try again.");
+      EXPECT_EQ(LastTitle(), "Login");
+    }
+  }
+}
+
+TEST_F(StartUpAndLogin, TheLastLoginIsPreselectedAtTheNextStart) {
+  MakeUsers({"ann", "bob", "cy"});
+  ASSERT_TRUE(StartUp(context_));
+  context_.list.Select(1);
+  ASSERT_EQ(LoginNow(context_, "pw bob").kind, LoginOutcome::Kind::LoggedIn);
+  ASSERT_TRUE(StartUp(context_));
+  EXPECT_EQ(context_.list.selected(), 1);
+}
+
+TEST_F(StartUpAndLogin, TheListFollowsUserNumbersNotTheFolderOrder) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) names.push_back("user" + std::to_string(i));
+  MakeUsers(names);
+  ASSERT_TRUE(StartUp(context_));
+  EXPECT_EQ(Entries(), names);
+}
+
+TEST_F(StartUpAndLogin, StrayFilesAreIgnoredAndGapsClosedInOrder) {
+  MakeUsers({"ann", "bob", "cy", "dee"});
+  std::filesystem::remove(db_.UserFile(1));
+  WriteBytes(db_.TempFile(), "left over");
+  WriteBytes(db_.DbFolder() / "notes.txt", "x");
+  WriteBytes(db_.DbFolder() / "07", "x");
+  ASSERT_TRUE(StartUp(context_));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "cy", "dee"}));
+  EXPECT_TRUE(std::filesystem::exists(db_.UserFile(2)));
+  EXPECT_FALSE(std::filesystem::exists(db_.UserFile(3)));
+  EXPECT_TRUE(std::filesystem::exists(db_.TempFile()));
+}
+
+TEST_F(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {
+  MakeUsers({"ann", "bob", "cy"});
+  WriteBytes(db_.UserFile(1), "too short");
+  ASSERT_TRUE(StartUp(context_));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "<User 1: file cannot be read>", "cy"}));
+
+  context_.list.Select(1);
+  EXPECT_EQ(LoginNow(context_, "").kind, LoginOutcome::Kind::Refused);
+  EXPECT_NE(LastMessage().find("cannot be read"), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("Error 62"), std::string::npos) << LastMessage();
+
+  context_.list.Select(2);
+  EXPECT_EQ(LoginNow(context_, "pw cy").kind, LoginOutcome::Kind::LoggedIn);
+}
+
+TEST_F(StartUpAndLogin, ADbFolderThatCannotBeMadeEndsTheProgramWithAMessage) {
+  std::filesystem::create_directories(app_.path());
+  WriteBytes(db_.DbFolder(), "a file where the folder should be");
+  EXPECT_FALSE(StartUp(context_));
+  EXPECT_NE(LastMessage().find(db_.DbFolder().string()), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("Keyloft will now close."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace keyloft

@@ -1,0 +1,191 @@
+#include "UserManagement.h"
+
+#include "Login.h"
+#include "LoginFixture.h"
+
+namespace keyloft {
+namespace {
+
+using test::ReadBytes;
+using test::WriteBytes;
+using Answer = MessageBox::Answer;
+
+class UserManagement : public test::LoginFixture {};
+
+TEST_F(UserManagement, DeleteNeedsThePasswordAndTwoYeses) {
+  MakeUsers({"ann", "bob"});
+  ASSERT_TRUE(StartUp(context_));
+  context_.list.Select(1);
+  struct Case {
+    const char* what;
+    const char* password;
+    std::deque<Answer> answers;
+    DeleteOutcome outcome;
+    std::size_t messages;
+  };
+  const Case cases[] = {
+      {"empty password", "", {}, DeleteOutcome::WrongPassword, 1},
+      {"wrong case", "PW BOB", {}, DeleteOutcome::WrongPassword, 1},
+      {"no to the first", "pw bob", {Answer::No}, DeleteOutcome::Kept, 1},
+      {"no to the second", " pw bob ", {Answer::Yes, Answer::No}, DeleteOutcome::Kept, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes_.messages.shown.clear();
+    fakes_.messages.answers = c.answers;
+    EXPECT_EQ(DeleteUser(context_, c.password), c.outcome);
+    ASSERT_EQ(fakes_.messages.shown.size(), c.messages);
+    EXPECT_EQ(fakes_.messages.shown[0].title, "Delete User");
+    EXPECT_TRUE(std::filesystem::exists(db_.UserFile(1)));
+    EXPECT_EQ(Entries().size(), 2u);
+  }
+  EXPECT_EQ(fakes_.messages.shown[0].text, "This will delete bob!\r\nAre you sure you want to continue?");
+  EXPECT_EQ(fakes_.messages.shown[1].text, "This will delete the user and all of it's contents!\r\nAre you sure?");
+}
+
+TEST_F(UserManagement, DeleteRenumbersTheLaterUsersAndSelectsTheLast) {
+  MakeUsers({"u0", "u1", "u2", "u3"});
+  WriteBytes(db_.IdFile(), std::string("\x03\x00\x00\x00", 4));
+  ASSERT_TRUE(StartUp(context_));
+  context_.list.Select(1);
+  fakes_.messages.answers = {Answer::Yes, Answer::Yes};
+  EXPECT_EQ(DeleteUser(context_, "pw u1"), DeleteOutcome::Deleted);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"u0", "u2", "u3"}));
+  EXPECT_EQ(context_.list.selected(), 2);
+  EXPECT_EQ(db_.ReadRecord(db_.UserFile(1), 1).Field(2), "u2");
+  EXPECT_FALSE(std::filesystem::exists(db_.UserFile(3)));
+  EXPECT_EQ(db_.LoadLastUser(), 3);  // the id file is not changed; the next start selects user 0
+}
+
+TEST_F(UserManagement, DeletingTheOnlyUserBringsBackThePlaceholder) {
+  MakeUsers({"ann"});
+  ASSERT_TRUE(StartUp(context_));
+  fakes_.messages.answers = {Answer::Yes, Answer::Yes};
+  EXPECT_EQ(DeleteUser(context_, "pw ann"), DeleteOutcome::Deleted);
+  EXPECT_TRUE(context_.list.holdsPlaceholder());
+  EXPECT_FALSE(context_.list.deleteAndExportEnabled());
+  EXPECT_TRUE(context_.table.at(0).password.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
+}
+
+TEST_F(UserManagement, ExportThenImportAddsAnIdenticalUser) {
+  MakeUsers({"ann"});
+  db_.WriteRecord({"account", "me", "secret", "site", "mail", "notes"}, db_.UserFile(0), 2);
+  ASSERT_TRUE(StartUp(context_));
+  const auto exported = app_.path() / "ann.klf";
+  fakes_.files.answers = {exported};
+  ExportUser(context_);
+  const auto& save = fakes_.files.shown.at(0);
+  EXPECT_EQ(save.kind, FileDialogSettings::Kind::Save);
+  EXPECT_EQ(save.title, "Export User");
+  EXPECT_EQ(save.proposedName, "ann");
+  EXPECT_EQ(save.filter, "Exported User Files (*.klf)|*.klf");
+  EXPECT_EQ(save.defaultExtension, ".klf");
+  EXPECT_TRUE(save.askBeforeReplacing);
+  EXPECT_EQ(LastMessage(),
+            "Successfully Exported!\r\nHowever, if you want to remove the User from the list you need to delete it.");
+  EXPECT_EQ(LastTitle(), "Export");
+  EXPECT_EQ(ReadBytes(exported), ReadBytes(db_.UserFile(0)));
+
+  fakes_.files.answers = {exported};
+  ImportUser(context_);
+  const auto& open = fakes_.files.shown.at(1);
+  EXPECT_EQ(open.kind, FileDialogSettings::Kind::Open);
+  EXPECT_EQ(open.title, "Import User");
+  EXPECT_EQ(LastMessage(), "Import Successful!");
+  EXPECT_EQ(LastTitle(), "Import");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "ann"}));
+  EXPECT_EQ(context_.list.selected(), 1);
+  EXPECT_EQ(ReadBytes(db_.UserFile(1)), ReadBytes(db_.UserFile(0)));
+  EXPECT_EQ(context_.table.at(1).password, "pw ann");
+}
+
+TEST_F(UserManagement, ExportReplacesAnExistingFileAndReportsFailures) {
+  MakeUsers({"ann"});
+  ASSERT_TRUE(StartUp(context_));
+  const auto existing = app_.path() / "old.klf";
+  WriteBytes(existing, "old content");
+  fakes_.files.answers = {existing};
+  ExportUser(context_);
+  EXPECT_EQ(ReadBytes(existing), ReadBytes(db_.UserFile(0)));
+
+  fakes_.files.answers = {app_.path() / "missing folder" / "x.klf"};
+  ExportUser(context_);
+  EXPECT_EQ(LastTitle(), "Export");
+  EXPECT_NE(LastMessage().find("could not be exported"), std::string::npos) << LastMessage();
+  EXPECT_FALSE(std::filesystem::exists(app_.path() / "missing folder"));
+}
+
+TEST_F(UserManagement, CancelledDialogsDoNothing) {
+  MakeUsers({"ann"});
+  ASSERT_TRUE(StartUp(context_));
+  ExportUser(context_);
+  ImportUser(context_);
+  EXPECT_EQ(fakes_.files.shown.size(), 2u);
+  EXPECT_TRUE(fakes_.messages.shown.empty());
+  EXPECT_EQ(Entries().size(), 1u);
+}
+
+TEST_F(UserManagement, ImportIntoAnEmptyInstallation) {
+  MakeUsers({"ann"});
+  const auto exported = app_.path() / "ann.klf";
+  std::filesystem::rename(db_.UserFile(0), exported);
+  ASSERT_TRUE(StartUp(context_));
+  ASSERT_TRUE(context_.list.holdsPlaceholder());
+  fakes_.files.answers = {exported};
+  ImportUser(context_);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"ann"});
+  EXPECT_EQ(context_.list.selected(), 0);
+  EXPECT_TRUE(context_.list.deleteAndExportEnabled());
+}
+
+TEST_F(UserManagement, ImportRefusesWhatIsNotAnExportedUserFile) {
+  MakeUsers({"ann"});
+  const std::string good = ReadBytes(db_.UserFile(0));
+  std::filesystem::create_directories(db_.DbFolder());
+  std::string badSalt = good;
+  badSalt[3] = ' ';
+  db_.WriteRecord({"", "   ", "pw", "", "", ""}, app_.path() / "blank", 0);
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // nothing: use the blank-name file
+    const char* says;
+  };
+  const Case cases[] = {
+      {"empty", std::string(), "is not a whole number"},
+      {"a partial record", good.substr(0, 3799), "is not a whole number"},
+      {"a record and a bit", good + "x", "is not a whole number"},
+      {"not a salt", badSalt, "not a user record"},
+      {"blank user name", std::nullopt, "holds no user name"},
+  };
+  ASSERT_TRUE(StartUp(context_));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto file = app_.path() / "blank";
+    if (c.bytes) WriteBytes(file = app_.path() / "candidate.klf", *c.bytes);
+    fakes_.files.answers = {file};
+    ImportUser(context_);
+    EXPECT_NE(LastMessage().find(c.says), std::string::npos) << LastMessage();
+    EXPECT_EQ(LastTitle(), "Import");
+    EXPECT_FALSE(std::filesystem::exists(db_.UserFile(1)));
+    EXPECT_EQ(Entries().size(), 1u);
+  }
+}
+
+TEST_F(UserManagement, ImportNeverOverwritesAUserFile) {
+  MakeUsers({"ann", "bob", "cy"});
+  ASSERT_TRUE(StartUp(context_));
+  const auto exported = app_.path() / "x.klf";
+  WriteBytes(exported, ReadBytes(db_.UserFile(0)));
+  // Another program left a gap after start-up: two files, the next number (2) is taken.
+  std::filesystem::remove(db_.UserFile(1));
+  const std::string cy = ReadBytes(db_.UserFile(2));
+  fakes_.files.answers = {exported};
+  ImportUser(context_);
+  EXPECT_NE(LastMessage().find("could not be imported"), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("Error 58"), std::string::npos) << LastMessage();
+  EXPECT_EQ(ReadBytes(db_.UserFile(2)), cy);
+}
+
+}  // namespace
+}  // namespace keyloft
