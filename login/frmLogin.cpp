@@ -1,0 +1,170 @@
+#include "frmLogin.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "Login.h"
+#include "OwnedDialog.h"
+#include "UserManagement.h"
+#include "frmNewuser.h"
+
+namespace keyloft {
+namespace {
+
+QLabel* Picture(const char* name, const QString& resource, QSize size, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QLatin1String(name));
+  label->setPixmap(QIcon(resource).pixmap(size));
+  label->setFixedSize(size);
+  return label;
+}
+
+}  // namespace
+
+frmLogin::frmLogin(Database& db, Services& services, std::function<void(std::int32_t)> loggedIn)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      context_{db, services, {}, {}},
+      loggedIn_(std::move(loggedIn)) {
+  setObjectName(QStringLiteral("frmLogin"));
+  setWindowTitle(QStringLiteral("User Login"));
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  auto* image1 = Picture("Image1", QStringLiteral(":/artwork/banner.svg"), QSize(300, 120), this);
+  auto* label2 = new QLabel(QStringLiteral("User Name:"), this);
+  label2->setObjectName(QStringLiteral("Label2"));
+  cmbUsers_ = new QComboBox(this);
+  cmbUsers_->setObjectName(QStringLiteral("cmbUsers"));
+  auto* label3 = new QLabel(QStringLiteral("Password:"), this);
+  label3->setObjectName(QStringLiteral("Label3"));
+  txtPassword_ = new QLineEdit(this);
+  txtPassword_->setObjectName(QStringLiteral("txtPassword"));
+  txtPassword_->setEchoMode(QLineEdit::Password);
+  auto* image2 = Picture("Image2", QStringLiteral(":/artwork/hint.svg"), QSize(19, 19), this);
+  cmdManage_ = new QPushButton(QStringLiteral("Manage Users"), this);
+  cmdManage_->setObjectName(QStringLiteral("cmdManage"));
+  auto* cmdLogin = new QPushButton(QStringLiteral("Login"), this);
+  cmdLogin->setObjectName(QStringLiteral("cmdLogin"));
+  auto* command2 = new QPushButton(QStringLiteral("Close"), this);
+  command2->setObjectName(QStringLiteral("Command2"));
+  auto* label1 = new QLabel(QStringLiteral("Version 1.2"), this);
+  label1->setObjectName(QStringLiteral("Label1"));
+  label1->setEnabled(false);
+
+  mnufile_ = new QMenu(QStringLiteral("&File"), this);
+  mnufile_->setObjectName(QStringLiteral("mnufile"));
+  auto* mnunew = mnufile_->addAction(QStringLiteral("New..."));
+  mnunew->setObjectName(QStringLiteral("mnunew"));
+  mnudel_ = mnufile_->addAction(QStringLiteral("Delete..."));
+  mnudel_->setObjectName(QStringLiteral("mnudel"));
+  mnufile_->addSeparator();
+  auto* mnuimport = mnufile_->addAction(QStringLiteral("Import..."));
+  mnuimport->setObjectName(QStringLiteral("mnuimport"));
+  mnuexport_ = mnufile_->addAction(QStringLiteral("Export..."));
+  mnuexport_->setObjectName(QStringLiteral("mnuexport"));
+
+  auto* fields = new QGridLayout;
+  fields->addWidget(label2, 0, 0);
+  fields->addWidget(cmbUsers_, 0, 1, 1, 2);
+  fields->addWidget(label3, 1, 0);
+  fields->addWidget(txtPassword_, 1, 1);
+  fields->addWidget(image2, 1, 2);
+  fields->setColumnStretch(1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cmdManage_);
+  buttons->addStretch();
+  buttons->addWidget(cmdLogin);
+  buttons->addWidget(command2);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(image1, 0, Qt::AlignHCenter);
+  layout->addSpacing(4);
+  layout->addLayout(fields);
+  layout->addSpacing(4);
+  layout->addLayout(buttons);
+  layout->addWidget(label1);
+
+  connect(cmbUsers_, &QComboBox::currentIndexChanged, this, [this](int index) { context_.list.Select(index); });
+  connect(txtPassword_, &QLineEdit::returnPressed, this, &frmLogin::LoginNow);
+  connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::LoginNow);
+  connect(command2, &QPushButton::clicked, this, [] { QApplication::exit(0); });
+  connect(cmdManage_, &QPushButton::clicked, this,
+          [this] { mnufile_->popup(cmdManage_->mapToGlobal(cmdManage_->rect().bottomLeft())); });
+  connect(mnunew, &QAction::triggered, this, &frmLogin::OpenNewUser);
+  connect(mnudel_, &QAction::triggered, this, &frmLogin::DeleteSelectedUser);
+  connect(mnuimport, &QAction::triggered, this, [this] {
+    ImportUser(context_);
+    ShowUsers();
+  });
+  connect(mnuexport_, &QAction::triggered, this, [this] { ExportUser(context_); });
+}
+
+bool frmLogin::Load() {
+  if (!StartUp(context_)) return false;
+  ShowUsers();
+  adjustSize();
+  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  return true;
+}
+
+void frmLogin::ShowUsers() {
+  const UserList& list = context_.list;
+  const QSignalBlocker block(cmbUsers_);
+  cmbUsers_->clear();
+  for (const auto& name : list.entries()) cmbUsers_->addItem(QString::fromStdString(name));
+  cmbUsers_->setCurrentIndex(list.selected());
+  mnudel_->setEnabled(list.deleteAndExportEnabled());
+  mnuexport_->setEnabled(list.deleteAndExportEnabled());
+}
+
+void frmLogin::LoginNow() {
+  const LoginOutcome outcome = keyloft::LoginNow(context_, txtPassword_->text().toStdString());
+  switch (outcome.kind) {
+    case LoginOutcome::Kind::NoUser:
+      txtPassword_->clear();
+      break;
+    case LoginOutcome::Kind::WrongPassword:
+      txtPassword_->selectAll();
+      txtPassword_->setFocus();
+      break;
+    case LoginOutcome::Kind::Refused:
+      break;
+    case LoginOutcome::Kind::LoggedIn:
+      loggedIn_(outcome.user);
+      close();
+      break;
+  }
+}
+
+void frmLogin::OpenNewUser() {
+  ShowOverDisabledOwner(new frmNewuser(context_), this, [this] {
+    ShowUsers();
+    activateWindow();
+    txtPassword_->setFocus();
+  });
+}
+
+void frmLogin::DeleteSelectedUser() {
+  switch (DeleteUser(context_, txtPassword_->text().toStdString())) {
+    case DeleteOutcome::WrongPassword:
+      txtPassword_->setFocus();
+      break;
+    case DeleteOutcome::Kept:
+      break;
+    case DeleteOutcome::Deleted:
+      txtPassword_->clear();
+      ShowUsers();
+      if (!context_.list.holdsPlaceholder()) txtPassword_->setFocus();
+      break;
+  }
+}
+
+}  // namespace keyloft

@@ -1,0 +1,60 @@
+#include "frmNewuser.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "NewUser.h"
+
+namespace keyloft {
+
+frmNewuser::frmNewuser(LoginContext& context)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      context_(context) {
+  setObjectName(QStringLiteral("frmNewuser"));
+  setWindowTitle(QStringLiteral("New User"));
+
+  auto* label2 = new QLabel(QStringLiteral("Fill out the following blanks to create a new user."), this);
+  label2->setObjectName(QStringLiteral("Label2"));
+  auto* grid = new QGridLayout;
+  const char* captions[] = {"User Name:", "Password:", "Confirm:", "Hint:"};
+  for (int i = 0; i < 4; ++i) {
+    auto* label = new QLabel(QLatin1String(captions[i]), this);
+    label->setObjectName(QStringLiteral("Label1_%1").arg(i));
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("txtNew%1").arg(i));
+    box->setMaxLength(100);
+    box->setMinimumWidth(220);
+    // The password and its confirmation are masked like the login password box.
+    if (i == 1 || i == 2) box->setEchoMode(QLineEdit::Password);
+    label->setBuddy(box);
+    grid->addWidget(label, i, 0);
+    grid->addWidget(box, i, 1);
+    txtNew_[static_cast<std::size_t>(i)] = box;
+  }
+  auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK->setDefault(true);
+  auto* cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cmdOK);
+  buttons->addWidget(cmdCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(label2);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+
+  connect(cmdOK, &QPushButton::clicked, this, [this] {
+    auto text = [this](int i) { return txtNew_[static_cast<std::size_t>(i)]->text().toStdString(); };
+    if (CreateUser(context_, text(0), text(1), text(2), text(3))) close();
+  });
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+}  // namespace keyloft
