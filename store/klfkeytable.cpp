@@ -16,15 +16,17 @@ int main(int argc, char** argv) {
                  "An existing file is never overwritten.\n";
     return 2;
   }
+  const std::filesystem::path target =
+      argc == 2 ? std::filesystem::path(argv[1]) : keyloft::os::ProgramFolder() / keyloft::kKeyTableFileName;
   try {
-    const std::filesystem::path target =
-        argc == 2 ? std::filesystem::path(argv[1]) : keyloft::os::ProgramFolder() / keyloft::kKeyTableFileName;
     keyloft::KeyTables::Random().WriteNewFile(target);
     std::cout << "Wrote the key table file " << target << ".\n"
               << "Keep a copy in a safe place: user files written with it cannot be read without it.\n";
     return 0;
   } catch (const keyloft::Error& e) {
     std::cerr << "klfkeytable: error " << e.number() << ": " << e.what() << "\n";
+    if (e.number() == keyloft::kErrFileExists)
+      std::cerr << "klfkeytable: " << target << " was left as it is: a key table file is never overwritten.\n";
     return 1;
   }
 }
