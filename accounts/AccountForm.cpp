@@ -1,0 +1,93 @@
+#include "AccountForm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+#include <algorithm>
+
+namespace keyloft {
+namespace {
+
+// Positions are given in twips, 15 to a pixel at 96 dots per inch.
+constexpr int Px(int twips) { return twips / 15; }
+
+constexpr std::array<const char*, kColumnCount> kLabels = {"Display Title:", "User Name:", "Password:",
+                                                           "E-Mail:",        "Website:",   "Notes:"};
+constexpr int kRevealWidth = 40;
+constexpr int kRevealGap = 4;
+
+int StoredLength(const QString& notes) { return static_cast<int>(notes.size() + notes.count(QLatin1Char('\n'))); }
+
+}  // namespace
+
+AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
+  for (int i = 0; i < kColumnCount - 1; ++i) {
+    auto* label = new QLabel(QString::fromLatin1(kLabels[static_cast<std::size_t>(i)]), this);
+    label->setGeometry(Px(120), Px(120 + 360 * i), Px(1200 - 120), Px(285));
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
+    box->setMaxLength(kMaxLength[static_cast<std::size_t>(i)]);
+    box->setGeometry(Px(1200), Px(120 + 360 * i), Px(3855), Px(285));
+    label->setBuddy(box);
+    text_[static_cast<std::size_t>(i)] = box;
+  }
+
+  QLineEdit* password = text_[static_cast<std::size_t>(Column::Password)];
+  password->setEchoMode(QLineEdit::Password);
+  password->resize(Px(3855) - kRevealWidth - kRevealGap, password->height());
+  reveal_ = new QToolButton(this);
+  reveal_->setObjectName(QStringLiteral("RevealPassword"));
+  reveal_->setText(QStringLiteral("Show"));
+  reveal_->setToolTip(QStringLiteral("Show the password"));
+  reveal_->setCheckable(true);
+  reveal_->setGeometry(password->geometry().right() + 1 + kRevealGap, password->y(), kRevealWidth, password->height());
+  connect(reveal_, &QToolButton::toggled, password,
+          [password](bool shown) { password->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
+
+  auto* notesLabel = new QLabel(QString::fromLatin1(kLabels[static_cast<std::size_t>(Column::Notes)]), this);
+  notesLabel->setGeometry(Px(120), Px(2040), Px(1200 - 120), Px(285));
+  Text6 = new QPlainTextEdit(this);
+  Text6->setObjectName(QStringLiteral("Text6"));
+  Text6->setGeometry(Px(120), Px(2400), Px(4935), Px(2445));
+  Text6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Text6->setTabChangesFocus(true);
+  notesLabel->setBuddy(Text6);
+  connect(Text6->document(), &QTextDocument::contentsChange, this,
+          [this](int position, int, int charsAdded) { LimitNotes(position, charsAdded); });
+}
+
+void AccountForm::LimitNotes(int position, int charsAdded) {
+  int excess = StoredLength(Text6->toPlainText()) - kMaxLength[static_cast<std::size_t>(Column::Notes)];
+  if (excess <= 0 || charsAdded <= 0) return;
+  // Drops the end of what was just typed or pasted, as a box with a length
+  // limit takes no more.
+  QTextDocument* document = Text6->document();
+  // The document's closing paragraph end is not text and cannot be removed.
+  const int end = std::min(position + charsAdded, document->characterCount() - 1);
+  int start = end;
+  while (excess > 0 && start > position) {
+    --start;
+    excess -= document->characterAt(start) == QChar::ParagraphSeparator ? 2 : 1;
+  }
+  QTextCursor cursor(document);
+  cursor.setPosition(start);
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+}
+
+AccountRow AccountForm::Typed() const {
+  AccountRow row;
+  for (std::size_t i = 0; i < text_.size(); ++i) row.cells[i] = text_[i]->text().toStdString();
+  row[Column::Notes] = Text6->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
+  return row;
+}
+
+void AccountForm::Fill(const AccountRow& row) {
+  for (std::size_t i = 0; i < text_.size(); ++i) text_[i]->setText(QString::fromStdString(row.cells[i]));
+  Text6->setPlainText(QString::fromStdString(row[Column::Notes]).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+}  // namespace keyloft

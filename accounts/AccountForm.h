@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+#include "AccountRow.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace keyloft {
+
+// The six boxes that the new-account and edit-account dialogs share, with
+// their labels and length limits. The password box is masked; the "Show"
+// button beside it reveals the password while it is pressed in.
+class AccountForm : public QWidget {
+ public:
+  explicit AccountForm(QWidget* parent = nullptr);
+
+  // The texts as typed; line breaks in the notes as "\r\n", as stored.
+  AccountRow Typed() const;
+  void Fill(const AccountRow& row);
+  QLineEdit* Text1() const { return text_[0]; }
+
+ private:
+  // Keeps the notes within their field: a line break is stored as two
+  // characters, so it counts as two.
+  void LimitNotes(int position, int charsAdded);
+
+  std::array<QLineEdit*, kColumnCount - 1> text_{};
+  QPlainTextEdit* Text6 = nullptr;
+  QToolButton* reveal_ = nullptr;
+};
+
+}  // namespace keyloft

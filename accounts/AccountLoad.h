@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "AccountList.h"
+#include "Services.h"
+#include "database.h"
+
+namespace keyloft {
+
+// The number of records the load counts in a file of `bytes`: the length over
+// 3800, rounded to the nearest whole number, a half to the even neighbour.
+std::int32_t RoundedRecordCount(std::int64_t bytes);
+
+// Fills the empty list with the account records (2 and on) of the user file,
+// all read in one pass, each field trimmed. With at least one row, SelectedRow
+// becomes 1 and the row commands are enabled. A trailing partial record that
+// the rounding counts is left out with a message. Returns false, after a
+// message, when the accounts could not be read: the list then does not match
+// the file and must not be used to change it.
+bool LoadAccounts(Database& db, const std::filesystem::path& userFile, AccountList& list, Services& services);
+
+}  // namespace keyloft

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "database.h"
+
+namespace keyloft {
+
+// The columns of the account list, in their order on screen.
+enum class Column { Title, UserName, Password, Email, Website, Notes };
+inline constexpr int kColumnCount = 6;
+
+// The most characters each column's text may hold: the width of its field in
+// the record.
+inline constexpr std::array<int, kColumnCount> kMaxLength = {100, 100, 100, 200, 200, 3000};
+
+// One account as the list shows it: six texts in column order.
+struct AccountRow {
+  std::array<std::string, kColumnCount> cells;
+
+  const std::string& operator[](Column c) const { return cells[static_cast<std::size_t>(c)]; }
+  std::string& operator[](Column c) { return cells[static_cast<std::size_t>(c)]; }
+  bool operator==(const AccountRow&) const = default;
+};
+
+// An account record holds the website (field 4) before the e-mail address
+// (field 5); the list shows the e-mail address first. These two convert.
+AccountRow RowFromRecord(Fields&& fields);
+Fields RecordFromRow(const AccountRow& row);
+
+// The row with every text trimmed, as it is written and shown.
+AccountRow Trimmed(const AccountRow& row);
+
+}  // namespace keyloft

@@ -1,0 +1,69 @@
+#include "AccountSaves.h"
+
+#include <string>
+#include <utility>
+
+#include "Error.h"
+#include "StorableFields.h"
+
+namespace keyloft {
+
+AccountSaves::AccountSaves(Database& db, std::filesystem::path userFile, AccountList& list, Services& services)
+    : db_(db), userFile_(std::move(userFile)), list_(list), services_(services) {}
+
+SaveOutcome AccountSaves::Write(const AccountRow& row, std::int32_t record, const char* dialogTitle) {
+  if (row[Column::Title].empty()) {
+    services_.messages.Show("The 'Display Title' field is blank.", dialogTitle);
+    return SaveOutcome::BlankTitle;
+  }
+  if (!FieldsCanBeStored(services_.messages, dialogTitle,
+                         {{"Display Title", row[Column::Title]},
+                          {"User Name", row[Column::UserName]},
+                          {"Password", row[Column::Password]},
+                          {"E-Mail", row[Column::Email]},
+                          {"Website", row[Column::Website]},
+                          {"Notes", row[Column::Notes]}}))
+    return SaveOutcome::Refused;
+  WaitCursorScope wait(services_.waitCursor);
+  try {
+    db_.WriteRecord(RecordFromRow(row), userFile_, record);
+  } catch (const Error& e) {
+    services_.messages.ShowError(e.number(), "The account could not be saved: " + std::string(e.what()), dialogTitle);
+    return SaveOutcome::Refused;
+  }
+  return SaveOutcome::Saved;
+}
+
+SaveOutcome AccountSaves::NextFrame(const AccountRow& typed) {
+  AccountRow row = Trimmed(typed);
+  const int k = list_.Count() + 1;
+  const SaveOutcome outcome = Write(row, k + 1, "New Account");
+  if (outcome != SaveOutcome::Saved) return outcome;
+  list_.Append(std::move(row));
+  if (k == 1) {
+    list_.SetRowCommandsEnabled(true);
+    list_.SetSelectedRow(1);
+  }
+  return outcome;
+}
+
+std::optional<AccountRow> AccountSaves::ReadForEdit(int r) {
+  WaitCursorScope wait(services_.waitCursor);
+  try {
+    Fields fields = db_.ReadRecord(userFile_, r + 1).fields;
+    return RowFromRecord(std::move(fields));
+  } catch (const Error& e) {
+    services_.messages.ShowError(e.number(), "The account could not be read: " + std::string(e.what()),
+                                 "Edit Account");
+    return std::nullopt;
+  }
+}
+
+SaveOutcome AccountSaves::SaveEdit(int r, const AccountRow& typed) {
+  AccountRow row = Trimmed(typed);
+  const SaveOutcome outcome = Write(row, r + 1, "Edit Account");
+  if (outcome == SaveOutcome::Saved) list_.Replace(r, std::move(row));
+  return outcome;
+}
+
+}  // namespace keyloft

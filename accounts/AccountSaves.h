@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "AccountList.h"
+#include "Services.h"
+#include "database.h"
+
+namespace keyloft {
+
+// What a save of the new-account or edit-account dialog came to. Only Saved
+// closes the dialog; otherwise a message has been shown, nothing was written
+// and the dialog keeps what was typed.
+enum class SaveOutcome { Saved, BlankTitle, Refused };
+
+// The saves of the two account dialogs: each writes one record and then
+// changes one row of the list, never reloading it.
+class AccountSaves {
+ public:
+  AccountSaves(Database& db, std::filesystem::path userFile, AccountList& list, Services& services);
+
+  // Appends the typed account (trimmed) as the record behind the last one and
+  // as the last row. The first account of an empty list enables the row
+  // commands and becomes SelectedRow.
+  SaveOutcome NextFrame(const AccountRow& typed);
+
+  // The account of row r as the file holds it, for the edit-account dialog;
+  // nothing, after a message, when it cannot be read.
+  std::optional<AccountRow> ReadForEdit(int r);
+  // Rewrites record r + 1 in place with the typed account (trimmed) and
+  // replaces row r.
+  SaveOutcome SaveEdit(int r, const AccountRow& typed);
+
+ private:
+  // The blank-title and storable-character checks, then the write.
+  SaveOutcome Write(const AccountRow& row, std::int32_t record, const char* dialogTitle);
+
+  Database& db_;
+  std::filesystem::path userFile_;
+  AccountList& list_;
+  Services& services_;
+};
+
+}  // namespace keyloft

@@ -1,0 +1,36 @@
+#include "DialogFrame.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QPushButton>
+
+namespace keyloft {
+
+void SetUpFixedDialog(QDialog& dialog, const char* caption, QSize clientSize) {
+  dialog.setWindowTitle(QString::fromLatin1(caption));
+  dialog.setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
+  dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                        Qt::MSWindowsFixedSizeDialogHint);
+  dialog.setFixedSize(clientSize);
+}
+
+QPushButton* AddAccountDialogButtons(QDialog& dialog, const char* saveCaption) {
+  // Twips: y 4920, 375 high, ending at the notes box's right edge (x 5055).
+  constexpr int kTop = 328;
+  constexpr int kHeight = 25;
+  constexpr int kRight = 337;
+  constexpr int kCancelWidth = 81;
+  constexpr int kSaveWidth = 97;
+  constexpr int kGap = 8;
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  cancel->setObjectName(QStringLiteral("Command1"));
+  cancel->setGeometry(kRight - kCancelWidth, kTop, kCancelWidth, kHeight);
+  auto* save = new QPushButton(QString::fromLatin1(saveCaption), &dialog);
+  save->setObjectName(QStringLiteral("Command2"));
+  save->setGeometry(kRight - kCancelWidth - kGap - kSaveWidth, kTop, kSaveWidth, kHeight);
+  save->setDefault(true);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::close);
+  return save;
+}
+
+}  // namespace keyloft

@@ -1,0 +1,36 @@
+#include "frmEdit.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "AccountForm.h"
+#include "AccountSaves.h"
+#include "DialogFrame.h"
+
+namespace keyloft {
+
+frmEdit::frmEdit(AccountSaves& saves, int row, const AccountRow& stored, QWidget* parent)
+    : QDialog(parent), saves_(saves), row_(row) {
+  setObjectName(QStringLiteral("frmEdit"));
+  SetUpFixedDialog(*this, "Edit Account", QSize(346, 359));
+  form_ = new AccountForm(this);
+  form_->setGeometry(0, 0, width(), kFormHeight);
+  form_->Fill(stored);
+  Command2 = AddAccountDialogButtons(*this, "OK");
+  connect(Command2, &QPushButton::clicked, this, [this] { SaveChanges(); });
+}
+
+void frmEdit::SaveChanges() {
+  switch (saves_.SaveEdit(row_, form_->Typed())) {
+    case SaveOutcome::Saved:
+      close();
+      break;
+    case SaveOutcome::BlankTitle:
+      form_->Text1()->setFocus();
+      break;
+    case SaveOutcome::Refused:
+      break;
+  }
+}
+
+}  // namespace keyloft

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <tuple>
+
+#include "AccountCommands.h"
+#include "AccountList.h"
+#include "AccountSaves.h"
+#include "DoubleClickGate.h"
+#include "SecretClipboard.h"
+#include "Services.h"
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QTreeView;
+
+namespace keyloft {
+
+class AccountTableModel;
+class Database;
+
+// What the account window asks of the program around it.
+struct AccountWindowHooks {
+  std::function<void(QWidget* accountWindow)> openLoginInformation;  // "Login Information..." and toolbar button 10
+  std::function<void()> switchUsers;  // "Switch Users": shows the login window again; frmMain then closes itself
+};
+
+// The account window of the logged-in user: the account list `LV` with its
+// menus, toolbar and context menu. It reads the user's accounts once, when it
+// is created; from then on every change writes the file first and then
+// changes the one row concerned. It deletes itself when it closes.
+class frmMain : public QMainWindow, private AccountList::Observer {
+ public:
+  frmMain(Database& db, std::int32_t currentUser, Services& services, AccountWindowHooks hooks,
+          QWidget* parent = nullptr);
+  ~frmMain() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void CreateToolbar();
+  void CreateList();
+
+  void RowCommandsChanged(bool enabled) override;
+  void SelectedRowChanged(int r) override;
+
+  // The user picked row r with the mouse or the keyboard.
+  void ItemClick(int r);
+  void OpenNewAccount();
+  void OpenEditAccount();
+  void OpenAbout();
+  void OpenLoginInformation();
+  void CopyField(Column column);
+  void SwitchUsers();
+  void Quit();
+
+  Services& services_;
+  AccountWindowHooks hooks_;
+  AccountList list_;
+  DoubleClickGate gate_;
+  SecretClipboard clipboard_;
+  AccountCommands commands_;
+  AccountSaves saves_;
+  QTimer secretTimer_;
+
+  QWidget* client_ = nullptr;
+  QToolBar* Toolbar1 = nullptr;
+  QTreeView* LV = nullptr;
+  AccountTableModel* model_ = nullptr;
+  bool selecting_ = false;
+
+  QMenu* mnuaccounts = nullptr;
+  QMenu* mnuclipboard = nullptr;
+  // The ten row commands: five menu entries and five toolbar buttons.
+  std::array<QAction*, 10> rowCommands_{};
+};
+
+}  // namespace keyloft

@@ -1,0 +1,35 @@
+#include "frmNew.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "AccountForm.h"
+#include "AccountSaves.h"
+#include "DialogFrame.h"
+
+namespace keyloft {
+
+frmNew::frmNew(AccountSaves& saves, QWidget* parent) : QDialog(parent), saves_(saves) {
+  setObjectName(QStringLiteral("frmNew"));
+  SetUpFixedDialog(*this, "New Account", QSize(345, 360));
+  form_ = new AccountForm(this);
+  form_->setGeometry(0, 0, width(), kFormHeight);
+  Command2 = AddAccountDialogButtons(*this, "Save Account");
+  connect(Command2, &QPushButton::clicked, this, [this] { NextFrame(); });
+}
+
+void frmNew::NextFrame() {
+  switch (saves_.NextFrame(form_->Typed())) {
+    case SaveOutcome::Saved:
+      close();
+      break;
+    case SaveOutcome::BlankTitle:
+      form_->Text1()->setFocus();
+      Command2->setText(QStringLiteral("Next"));
+      break;
+    case SaveOutcome::Refused:
+      break;
+  }
+}
+
+}  // namespace keyloft

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AccountList.h"
+#include "FakeServices.h"
+#include "TempFolder.h"
+#include "database.h"
+
+namespace keyloft::test {
+
+// A temporary app folder holding user 0 with `accounts` account records,
+// each with distinct texts in all six fields, and scripted desktop services.
+class AccountFixture : public testing::Test {
+ protected:
+  AccountFixture() : db_(app_.path()) {
+    std::filesystem::create_directories(db_.DbFolder());
+    db_.WriteRecord({"hint", "alice", "secret", "", "", ""}, UserFile(), 0);
+  }
+
+  std::filesystem::path UserFile() const { return db_.UserFile(0); }
+
+  // The texts of account i in list column order.
+  static AccountRow Account(int i) {
+    const std::string n = std::to_string(i);
+    return AccountRow{{"Title " + n, "user" + n, "pw" + n, "mail" + n + "@example.org",
+                       "www.site" + n + ".example.org", "note " + n}};
+  }
+
+  // Written in record order: field 4 the website, field 5 the e-mail address.
+  void WriteAccounts(int count) {
+    for (int i = 1; i <= count; ++i) {
+      const AccountRow a = Account(i);
+      db_.WriteRecord({a[Column::Title], a[Column::UserName], a[Column::Password], a[Column::Website],
+                       a[Column::Email], a[Column::Notes]},
+                      UserFile(), i + 1);
+    }
+  }
+
+  // The account records (2 and on) as the file holds them, in list order.
+  std::vector<AccountRow> FileRows() {
+    const std::int32_t n = db_.RecordCount(UserFile());
+    std::vector<AccountRow> rows;
+    if (n < 2) return rows;
+    for (const Record& r : db_.ReadRecords(UserFile(), 2, n))
+      rows.push_back(AccountRow{{r.Field(1), r.Field(2), r.Field(3), r.Field(5), r.Field(4), r.Field(6)}});
+    return rows;
+  }
+
+  std::vector<AccountRow> ListRows() const {
+    std::vector<AccountRow> rows;
+    for (int r = 1; r <= list_.Count(); ++r) rows.push_back(list_.Row(r));
+    return rows;
+  }
+
+  TempFolder app_;
+  Database db_;
+  FakeServices fakes_;
+  AccountList list_;
+};
+
+}  // namespace keyloft::test

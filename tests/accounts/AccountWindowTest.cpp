@@ -1,0 +1,320 @@
+// The account window offscreen: its controls follow the row-command state,
+// its dialogs disable it while they are open, and its list reacts to the
+// mouse as the account window should.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest/QTest>
+
+#include "AccountFixture.h"
+#include "frmMain.h"
+
+namespace keyloft::test {
+namespace {
+
+class AccountWindowTest : public AccountFixture {
+ protected:
+  ~AccountWindowTest() override {
+    delete window_;
+    Settle();
+  }
+
+  frmMain* Open(int accounts) {
+    WriteAccounts(accounts);
+    window_ = new frmMain(db_, 0, fakes_.services, hooks_);
+    window_->show();
+    Settle();
+    return window_;
+  }
+
+  // Runs what the event loop has pending, deleting closed windows.
+  static void Settle() {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QAction* Action(const char* name) const {
+    auto* action = window_->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+  QTreeView* LV() const { return window_->findChild<QTreeView*>(QStringLiteral("LV")); }
+  QPoint RowCentre(int r) const { return LV()->visualRect(LV()->model()->index(r - 1, 0)).center(); }
+  QDialog* Dialog(const char* name) const { return window_->findChild<QDialog*>(QString::fromLatin1(name)); }
+  template <typename W>
+  W* In(QDialog* dialog, const char* name) const {
+    return dialog->findChild<W*>(QString::fromLatin1(name));
+  }
+  void Click(int row) { QTest::mouseClick(LV()->viewport(), Qt::LeftButton, {}, RowCentre(row)); }
+
+  static constexpr const char* kRowCommands[] = {"mnuedit",     "mnudelete", "mnuclipboard", "mnusendemail",
+                                                 "mnuvistweb",  "Button2",   "Button3",      "Button5",
+                                                 "Button7",     "Button8"};
+  static constexpr const char* kAlwaysEnabled[] = {"mnuedituser", "mnuswitch", "mnuexit", "mnunew",  "mnuman",
+                                                   "mnudoc",      "mnuwebaddress", "mnuabout", "Button1", "Button10"};
+  void ExpectRowCommands(bool enabled) const {
+    for (const char* name : kRowCommands) EXPECT_EQ(Action(name)->isEnabled(), enabled) << name;
+    for (const char* name : kAlwaysEnabled) EXPECT_TRUE(Action(name)->isEnabled()) << name;
+  }
+
+  int switches_ = 0;
+  std::vector<QWidget*> loginInformationOwners_;
+  AccountWindowHooks hooks_{[this](QWidget* owner) { loginInformationOwners_.push_back(owner); },
+                            [this] { ++switches_; }};
+  QPointer<frmMain> window_;
+};
+
+TEST_F(AccountWindowTest, MenusAndToolbarFollowTheRowCommandStateThroughLoadDeleteAndClick) {
+  Open(3);
+  ExpectRowCommands(true);
+
+  fakes_.messages.answers = {MessageBox::Answer::Yes};
+  Action("Button3")->trigger();  // deletes row 1
+  ExpectRowCommands(false);
+  EXPECT_EQ(LV()->model()->rowCount(), 2);
+
+  Click(2);
+  ExpectRowCommands(true);
+  Action("mnudelete")->trigger();  // answered No
+  EXPECT_EQ(fakes_.messages.shown.back().text, "Are you sure you want to delete Title 3?");
+  EXPECT_EQ(LV()->currentIndex().row(), 1);
+}
+
+TEST_F(AccountWindowTest, AnEmptyListLeavesOnlyTheCommandsThatNeedNoRow) {
+  Open(0);
+  ExpectRowCommands(false);
+
+  QTest::mouseClick(LV()->viewport(), Qt::RightButton, {}, QPoint(40, 40));
+  auto* menu = window_->findChild<QMenu*>(QStringLiteral("mnuaccounts"));
+  EXPECT_EQ(QApplication::activePopupWidget(), menu) << "the right button opens the Account menu";
+  menu->close();
+}
+
+TEST_F(AccountWindowTest, MenusAndToolbarCarryTheirCaptionsOrderSeparatorsAndShortcuts) {
+  Open(0);
+  const auto describe = [](const QList<QAction*>& actions) {
+    QStringList items;
+    for (const QAction* a : actions) {
+      if (a->isSeparator()) {
+        items << QStringLiteral("-");
+      } else {
+        const QString shortcut = a->shortcut().toString();
+        items << a->text() + (shortcut.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(shortcut));
+      }
+    }
+    return items.join(QStringLiteral(" | "));
+  };
+  QStringList menus;
+  for (const QAction* menu : window_->menuBar()->actions()) menus << menu->text() + ": " + describe(menu->menu()->actions());
+  EXPECT_EQ(menus, QStringList({
+                       "&File: Login Information... | - | Switch Users [Alt+Backspace] | - | Quit [Ctrl+Q]",
+                       "&Account: New... [Ctrl+N] | Edit... | Delete... | - | Copy to Clipboard | - | "
+                       "Send E-Mail... | Visit Website... [Ctrl+W]",
+                       "&View: Show Passwords",
+                       "&Help: Help Manual (PDF)... [Ctrl+H] | Text Manual... | - | Visit Homepage... | - | "
+                       "About Keyloft...",
+                   }));
+  EXPECT_EQ(describe(window_->findChild<QMenu*>(QStringLiteral("mnuclipboard"))->actions()),
+            "User Name | Password | E-Mail Address | Website");
+
+  QStringList tips;
+  auto* toolbar = window_->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+  for (const QAction* a : toolbar->actions()) tips << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
+  EXPECT_EQ(tips.join(QStringLiteral(" | ")),
+            "New Account... | Edit Account... | Delete Account... | - | Clipboard | - | Send E-Mail... | "
+            "Visit Website... | - | Login Information...");
+  EXPECT_EQ(toolbar->height(), 42);
+  EXPECT_EQ(toolbar->iconSize(), QSize(32, 32));
+}
+
+TEST_F(AccountWindowTest, TheListIsLaidOutBelowTheToolbarOnEveryResize) {
+  Open(2);
+  window_->resize(700, 500);
+  Settle();
+  const QWidget* client = window_->centralWidget();
+  EXPECT_EQ(LV()->geometry(), QRect(0, 45, client->width() - 5, client->height() - 50));
+}
+
+TEST_F(AccountWindowTest, TheClipboardButtonOpensItsSubmenuBelowIt) {
+  Open(1);
+  Action("Button5")->trigger();
+  auto* submenu = window_->findChild<QMenu*>(QStringLiteral("mnuclipboard"));
+  ASSERT_EQ(QApplication::activePopupWidget(), submenu);
+  EXPECT_EQ(submenu->pos(), window_->centralWidget()->mapToGlobal(QPoint(124, 40)));
+  submenu->close();
+}
+
+TEST_F(AccountWindowTest, ADoubleClickOnARowEditsThatRowAndOneOnTheBlankAreaNothing) {
+  Open(3);
+  QTest::mouseClick(LV()->viewport(), Qt::LeftButton, {}, QPoint(20, LV()->viewport()->height() - 5));
+  QTest::mouseDClick(LV()->viewport(), Qt::LeftButton, {}, QPoint(20, LV()->viewport()->height() - 5));
+  Settle();
+  EXPECT_EQ(Dialog("frmEdit"), nullptr);
+
+  Click(2);
+  QTest::mouseDClick(LV()->viewport(), Qt::LeftButton, {}, RowCentre(2));
+  QDialog* edit = Dialog("frmEdit");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(In<QLineEdit>(edit, "Text1")->text(), "Title 2");
+  EXPECT_FALSE(window_->isEnabled());
+}
+
+TEST_F(AccountWindowTest, NextAfterABlankTitleStillSaves) {
+  Open(1);
+  Action("mnunew")->trigger();
+  QPointer<QDialog> dialog = Dialog("frmNew");
+  ASSERT_TRUE(dialog);
+  auto* save = In<QPushButton>(dialog, "Command2");
+  EXPECT_EQ(save->text(), "Save Account");
+
+  save->click();
+  EXPECT_EQ(fakes_.messages.shown.back().text, "The 'Display Title' field is blank.");
+  EXPECT_EQ(save->text(), "Next");
+  ASSERT_TRUE(dialog->isVisible());
+
+  In<QLineEdit>(dialog, "Text1")->setText("  Bank  ");
+  In<QLineEdit>(dialog, "Text3")->setText("pin");
+  save->click();
+  Settle();
+
+  EXPECT_FALSE(dialog);
+  EXPECT_TRUE(window_->isEnabled());
+  ASSERT_EQ(LV()->model()->rowCount(), 2);
+  EXPECT_EQ(LV()->model()->index(1, 0).data().toString(), "Bank");
+  EXPECT_EQ(FileRows().back(), (AccountRow{{"Bank", "", "pin", "", "", ""}}));
+}
+
+TEST_F(AccountWindowTest, EveryDialogDisablesTheWindowUntilItClosesInAnyWay) {
+  Open(1);
+  const std::string before = ReadBytes(UserFile());
+  const struct {
+    const char* command;
+    const char* dialog;
+    const char* closedBy;  // a button, or "" for the close box, or "Escape"
+  } cases[] = {
+      {"mnunew", "frmNew", "Command1"}, {"Button1", "frmNew", ""},   {"mnunew", "frmNew", "Escape"},
+      {"mnuedit", "frmEdit", "Command1"}, {"Button2", "frmEdit", ""}, {"mnuabout", "frmAbout", "Command1"},
+      {"mnuabout", "frmAbout", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " closed by '" + c.closedBy + "'");
+    Action(c.command)->trigger();
+    QPointer<QDialog> dialog = Dialog(c.dialog);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(window_->isEnabled());
+    if (auto* title = In<QLineEdit>(dialog, "Text1")) title->setText("typed, then cancelled");
+
+    if (std::string(c.closedBy) == "Escape") {
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    } else if (*c.closedBy) {
+      In<QPushButton>(dialog, c.closedBy)->click();
+    } else {
+      dialog->close();
+    }
+    Settle();
+
+    EXPECT_FALSE(dialog);
+    EXPECT_TRUE(window_->isEnabled());
+  }
+  EXPECT_EQ(ReadBytes(UserFile()), before);
+}
+
+TEST_F(AccountWindowTest, PasswordsAreMaskedUntilRevealedAndTheDotsDoNotTellTheLength) {
+  db_.WriteRecord({"Short", "", "ab", "", "", ""}, UserFile(), 2);
+  db_.WriteRecord({"Long", "", "a much longer password", "", "", ""}, UserFile(), 3);
+  db_.WriteRecord({"None", "", "", "", "", ""}, UserFile(), 4);
+  Open(0);
+  const auto cell = [&](int row) { return LV()->model()->index(row, 2).data().toString(); };
+  const QString dots(8, QChar(0x2022));
+  EXPECT_EQ(cell(0), dots);
+  EXPECT_EQ(cell(1), dots);
+  EXPECT_EQ(cell(2), "");
+
+  Action("mnushowpasswords")->trigger();
+  EXPECT_EQ(cell(1), "a much longer password");
+
+  Click(2);
+  Action("mnuedit")->trigger();
+  QDialog* edit = Dialog("frmEdit");
+  auto* password = In<QLineEdit>(edit, "Text3");
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  In<QToolButton>(edit, "RevealPassword")->click();
+  EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+  EXPECT_EQ(password->text(), "a much longer password");
+}
+
+TEST_F(AccountWindowTest, TheBoxesTakeNoMoreThanTheirFieldsHold) {
+  Open(0);
+  Action("mnunew")->trigger();
+  QDialog* dialog = Dialog("frmNew");
+  auto* title = In<QLineEdit>(dialog, "Text1");
+  QTest::keyClicks(title, QString(101, QLatin1Char('t')));
+  EXPECT_EQ(title->text().size(), 100);
+
+  // A line break is stored as two characters and counts as two.
+  auto* notes = In<QPlainTextEdit>(dialog, "Text6");
+  notes->setPlainText(QString(2990, QLatin1Char('n')) + QString(10, QLatin1Char('\n')));
+  EXPECT_EQ(notes->toPlainText(), QString(2990, QLatin1Char('n')) + QString(5, QLatin1Char('\n')));
+  notes->insertPlainText(QStringLiteral("more"));
+  EXPECT_EQ(notes->toPlainText().size(), 2995);
+
+  title->setText("Notes");
+  In<QPushButton>(dialog, "Command2")->click();
+  EXPECT_EQ(FileRows().back()[Column::Notes], std::string(2990, 'n') + "\r\n\r\n\r\n\r\n\r\n");
+}
+
+TEST_F(AccountWindowTest, ACopiedPasswordIsTakenOffTheClipboardWhenTheWindowGoes) {
+  Open(1);
+  Action("mnupw")->trigger();
+  EXPECT_EQ(fakes_.clipboard.text, "pw1");
+  EXPECT_TRUE(fakes_.clipboard.secret);
+  auto* timer = window_->findChild<QTimer*>(QStringLiteral("secretTimer"));
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 30'000);
+
+  window_->close();
+  Settle();
+
+  EXPECT_FALSE(window_);
+  EXPECT_EQ(fakes_.clipboard.text, "");
+}
+
+TEST_F(AccountWindowTest, LoginInformationAndSwitchUsersGoToTheLoginSide) {
+  Open(1);
+  Action("mnuedituser")->trigger();
+  Action("Button10")->trigger();
+  EXPECT_EQ(loginInformationOwners_, (std::vector<QWidget*>{window_, window_}));
+
+  Action("mnuswitch")->trigger();
+  Settle();
+  EXPECT_EQ(switches_, 1);
+  EXPECT_FALSE(window_) << "the account window closes";
+}
+
+TEST_F(AccountWindowTest, AWindowThatCannotReadTheAccountsGoesBackToTheLoginWindow) {
+  window_ = new frmMain(db_, 7, fakes_.services, hooks_);  // there is no user 7
+  window_->show();
+  Settle();
+
+  ASSERT_EQ(fakes_.messages.shown.size(), 1u);
+  EXPECT_NE(fakes_.messages.shown[0].text.find("The accounts could not be read"), std::string::npos);
+  EXPECT_EQ(switches_, 1);
+  EXPECT_FALSE(window_);
+}
+
+}  // namespace
+}  // namespace keyloft::test
