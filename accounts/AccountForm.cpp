@@ -18,26 +18,33 @@ constexpr std::array<const char*, kColumnCount> kLabels = {"Display Title:", "Us
                                                            "E-Mail:",        "Website:",   "Notes:"};
 constexpr int kRevealWidth = 40;
 constexpr int kRevealGap = 4;
+constexpr int kLabelGap = 6;
 
 int StoredLength(const QString& notes) { return static_cast<int>(notes.size() + notes.count(QLatin1Char('\n'))); }
 
 }  // namespace
 
 AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
+  // The boxes start at x 1200 twips and end at 5055; they start further right
+  // only when the system's font needs more room for the labels.
+  int labelWidth = 0;
+  for (const char* label : kLabels) labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(QLatin1String(label)));
+  const int boxLeft = std::max(Px(1200), Px(120) + labelWidth + kLabelGap);
+  const int boxWidth = Px(1200 + 3855) - boxLeft;
   for (int i = 0; i < kColumnCount - 1; ++i) {
     auto* label = new QLabel(QString::fromLatin1(kLabels[static_cast<std::size_t>(i)]), this);
-    label->setGeometry(Px(120), Px(120 + 360 * i), Px(1200 - 120), Px(285));
+    label->setGeometry(Px(120), Px(120 + 360 * i), boxLeft - Px(120), Px(285));
     auto* box = new QLineEdit(this);
     box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
     box->setMaxLength(kMaxLength[static_cast<std::size_t>(i)]);
-    box->setGeometry(Px(1200), Px(120 + 360 * i), Px(3855), Px(285));
+    box->setGeometry(boxLeft, Px(120 + 360 * i), boxWidth, Px(285));
     label->setBuddy(box);
     text_[static_cast<std::size_t>(i)] = box;
   }
 
   QLineEdit* password = text_[static_cast<std::size_t>(Column::Password)];
   password->setEchoMode(QLineEdit::Password);
-  password->resize(Px(3855) - kRevealWidth - kRevealGap, password->height());
+  password->resize(boxWidth - kRevealWidth - kRevealGap, password->height());
   reveal_ = new QToolButton(this);
   reveal_->setObjectName(QStringLiteral("RevealPassword"));
   reveal_->setText(QStringLiteral("Show"));
@@ -48,7 +55,7 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
           [password](bool shown) { password->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
 
   auto* notesLabel = new QLabel(QString::fromLatin1(kLabels[static_cast<std::size_t>(Column::Notes)]), this);
-  notesLabel->setGeometry(Px(120), Px(2040), Px(1200 - 120), Px(285));
+  notesLabel->setGeometry(Px(120), Px(2040), boxLeft - Px(120), Px(285));
   Text6 = new QPlainTextEdit(this);
   Text6->setObjectName(QStringLiteral("Text6"));
   Text6->setGeometry(Px(120), Px(2400), Px(4935), Px(2445));

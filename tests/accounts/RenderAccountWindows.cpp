@@ -1,0 +1,115 @@
+// Draws the account window, its menus and its dialogs offscreen into PNG files,
+// so they can be looked at without a display:
+//
+//   render_account_windows OUTPUT-FOLDER
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "FakeServices.h"
+#include "TempFolder.h"
+#include "database.h"
+#include "frmMain.h"
+
+namespace {
+
+using keyloft::frmMain;
+
+void Save(QWidget* widget, const QString& folder, const char* name) {
+  QApplication::processEvents();
+  const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+  if (!widget->grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+  std::printf("%s\n", qPrintable(path));
+}
+
+QDialog* Dialog(QWidget* window, const char* name) {
+  return window->findChild<QDialog*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: render_account_windows OUTPUT-FOLDER\n");
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  std::filesystem::create_directories(argv[1]);
+
+  keyloft::test::TempFolder folder;
+  keyloft::Database db(folder.path());
+  std::filesystem::create_directories(db.DbFolder());
+  db.WriteRecord({"my hint", "alice", "secret", "", "", ""}, db.UserFile(0), 0);
+  db.WriteRecord({"my hint", "bob", "secret", "", "", ""}, db.UserFile(1), 0);
+  const keyloft::Fields accounts[] = {
+      {"Bank", "alice.smith", "Tr0ub4dor&3", "https://bank.example.com", "alice@example.org", "PIN letter in the drawer"},
+      {"Mail", "alice", "correct horse battery", "mail.example.org", "alice@example.org", ""},
+      {"Library", "card 0815", "1234", "library.example.net", "", "Renew books\r\nevery 4 weeks"},
+      {"Shop", "alice_s", "p@ss", "shop.example.com", "alice.s@example.org", "Gift cards: 2"},
+      {"Work VPN", "asmith", "Winter-2026!", "vpn.example.com", "a.smith@work.example", ""},
+  };
+  std::int32_t r = 2;
+  for (const auto& account : accounts) db.WriteRecord(account, db.UserFile(0), r++);
+
+  keyloft::test::FakeServices fakes;
+  keyloft::AccountWindowHooks hooks{[](QWidget*) {}, [] {}};
+
+  auto* empty = new frmMain(db, 1, fakes.services, hooks);
+  empty->show();
+  Save(empty, out, "main-empty");
+  empty->close();
+
+  auto* window = new frmMain(db, 0, fakes.services, hooks);
+  window->show();
+  Save(window, out, "main");
+
+  auto* accountMenu = window->findChild<QMenu*>(QStringLiteral("mnuaccounts"));
+  accountMenu->popup(window->mapToGlobal(QPoint(100, 100)));
+  Save(accountMenu, out, "menu-account");
+  accountMenu->close();
+  for (const char* name : {"mnufile", "mnuview", "mnuhelp"}) {
+    auto* menu = window->findChild<QMenu*>(QString::fromLatin1(name));
+    menu->popup(window->mapToGlobal(QPoint(100, 100)));
+    Save(menu, out, (std::string("menu-") + (name + 3)).c_str());
+    menu->close();
+  }
+
+  window->findChild<QAction*>(QStringLiteral("mnushowpasswords"))->trigger();
+  Save(window, out, "main-passwords-shown");
+  window->findChild<QAction*>(QStringLiteral("mnushowpasswords"))->trigger();
+
+  window->findChild<QAction*>(QStringLiteral("mnunew"))->trigger();
+  QDialog* newAccount = Dialog(window, "frmNew");
+  Save(newAccount, out, "new-account");
+  newAccount->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+  newAccount->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("typed before the title"));
+  newAccount->findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QStringLiteral("hidden"));
+  Save(newAccount, out, "new-account-next");
+  newAccount->close();
+  QApplication::processEvents();
+
+  window->findChild<QAction*>(QStringLiteral("mnuedit"))->trigger();
+  QDialog* edit = Dialog(window, "frmEdit");
+  Save(edit, out, "edit-account");
+  edit->findChild<QToolButton*>(QStringLiteral("RevealPassword"))->click();
+  Save(edit, out, "edit-account-revealed");
+  Save(window, out, "main-disabled-under-dialog");
+  edit->close();
+  QApplication::processEvents();
+
+  window->findChild<QAction*>(QStringLiteral("mnuabout"))->trigger();
+  Save(Dialog(window, "frmAbout"), out, "about");
+  window->close();
+  QApplication::processEvents();
+  return 0;
+}
