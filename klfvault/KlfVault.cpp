@@ -1,0 +1,38 @@
+#include "KlfVault.h"
+
+#include <QCoreApplication>
+
+#include "frmEditUser.h"
+#include "frmLogin.h"
+#include "frmMain.h"
+
+namespace keyloft {
+
+KlfVault::KlfVault(std::filesystem::path appFolder, Services& services)
+    : db_(std::move(appFolder)), services_(services) {}
+
+bool KlfVault::ShowLogin() {
+  auto* login = new frmLogin(db_, services_, [this](std::int32_t user) { OpenAccountWindow(user); });
+  if (!login->Load()) {
+    delete login;
+    return false;
+  }
+  login->show();
+  return true;
+}
+
+void KlfVault::OpenAccountWindow(std::int32_t user) {
+  currentUser_ = user;
+  AccountWindowHooks hooks;
+  hooks.openLoginInformation = [this](QWidget* accountWindow) {
+    frmEditUser::Open(accountWindow, db_, services_, currentUser_);
+  };
+  // A login window that cannot start ends the program, as at its first start.
+  hooks.switchUsers = [this] {
+    if (!ShowLogin()) QCoreApplication::exit(1);
+  };
+  auto* window = new frmMain(db_, currentUser_, services_, std::move(hooks));
+  window->show();
+}
+
+}  // namespace keyloft

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "Services.h"
+#include "database.h"
+
+namespace keyloft {
+
+// The program KLFVAULT: one store and one CurrentUser for the whole run, and
+// the move between the login window and the account window.
+class KlfVault {
+ public:
+  KlfVault(std::filesystem::path appFolder, Services& services);
+
+  // Opens the login window, which runs the whole start-up sequence; false
+  // when the program cannot go on.
+  bool ShowLogin();
+
+ private:
+  void OpenAccountWindow(std::int32_t user);
+
+  Database db_;
+  Services& services_;
+  std::int32_t currentUser_ = -1;
+};
+
+}  // namespace keyloft
