@@ -8,9 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QToolBar>
-#include <QTreeView>
+#include <QTableView>
 
 #include "AccountLoad.h"
 #include "AccountTableModel.h"
@@ -31,13 +32,24 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption, const QKeyS
   return action;
 }
 
+// The drawn image of one artwork file at toolbar size. Each login makes a
+// new account window, so the drawings are kept in Qt's pixmap cache.
+QPixmap ToolbarImage(const QString& file) {
+  const qreal ratio = qApp->devicePixelRatio();
+  const QString key = file + QLatin1Char('@') + QString::number(ratio);
+  QPixmap pixmap;
+  if (!QPixmapCache::find(key, &pixmap)) {
+    pixmap = QIcon(file).pixmap(QSize(kToolbarIconSize, kToolbarIconSize), ratio);
+    QPixmapCache::insert(key, pixmap);
+  }
+  return pixmap;
+}
+
 QIcon ToolbarIcon(const char* image, bool hasDisabledImage) {
-  const QString normal = QStringLiteral(":/artwork/%1.svg").arg(QLatin1String(image));
-  QIcon icon;
-  icon.addFile(normal, QSize(kToolbarIconSize, kToolbarIconSize), QIcon::Normal);
+  QIcon icon(ToolbarImage(QStringLiteral(":/artwork/%1.svg").arg(QLatin1String(image))));
   if (hasDisabledImage)
-    icon.addFile(QStringLiteral(":/artwork/%1-disabled.svg").arg(QLatin1String(image)),
-                 QSize(kToolbarIconSize, kToolbarIconSize), QIcon::Disabled);
+    icon.addPixmap(ToolbarImage(QStringLiteral(":/artwork/%1-disabled.svg").arg(QLatin1String(image))),
+                   QIcon::Disabled);
   return icon;
 }
 
@@ -196,21 +208,26 @@ void frmMain::CreateToolbar() {
 }
 
 void frmMain::CreateList() {
-  LV = new QTreeView(client_);
+  // A report list: one line per account, no grid and no row numbers; every
+  // row has the same height, so a long list costs no more to lay out.
+  LV = new QTableView(client_);
   LV->setObjectName(QStringLiteral("LV"));
   model_ = new AccountTableModel(list_, LV);
   LV->setModel(model_);
-  LV->setRootIsDecorated(false);
-  LV->setItemsExpandable(false);
-  LV->setUniformRowHeights(true);
-  LV->setAllColumnsShowFocus(true);
+  LV->setShowGrid(false);
+  LV->setWordWrap(false);
+  LV->setCornerButtonEnabled(false);
+  LV->verticalHeader()->hide();
+  LV->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  LV->verticalHeader()->setDefaultSectionSize(LV->fontMetrics().height() + 4);
+  LV->horizontalHeader()->setHighlightSections(false);
+  LV->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   LV->setSelectionMode(QAbstractItemView::SingleSelection);
   LV->setSelectionBehavior(QAbstractItemView::SelectRows);
   LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LV->header()->setStretchLastSection(false);
-  LV->header()->setSectionsMovable(false);
+  LV->setTabKeyNavigation(false);
   for (std::size_t c = 0; c < kColumnWidths.size(); ++c)
-    LV->header()->resizeSection(static_cast<int>(c), kColumnWidths[c]);
+    LV->horizontalHeader()->resizeSection(static_cast<int>(c), kColumnWidths[c]);
   LV->viewport()->installEventFilter(this);
 
   // A press on a row with any button is an item click; so is a move of the

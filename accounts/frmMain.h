@@ -18,7 +18,7 @@
 class QAction;
 class QMenu;
 class QToolBar;
-class QTreeView;
+class QTableView;
 
 namespace keyloft {
 
@@ -73,7 +73,7 @@ class frmMain : public QMainWindow, private AccountList::Observer {
 
   QWidget* client_ = nullptr;
   QToolBar* Toolbar1 = nullptr;
-  QTreeView* LV = nullptr;
+  QTableView* LV = nullptr;
   AccountTableModel* model_ = nullptr;
   bool selecting_ = false;
 

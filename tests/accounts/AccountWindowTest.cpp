@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QtTest/QTest>
 
 #include "AccountFixture.h"
@@ -50,7 +50,7 @@ class AccountWindowTest : public AccountFixture {
     EXPECT_NE(action, nullptr) << name;
     return action;
   }
-  QTreeView* LV() const { return window_->findChild<QTreeView*>(QStringLiteral("LV")); }
+  QTableView* LV() const { return window_->findChild<QTableView*>(QStringLiteral("LV")); }
   QPoint RowCentre(int r) const { return LV()->visualRect(LV()->model()->index(r - 1, 0)).center(); }
   QDialog* Dialog(const char* name) const { return window_->findChild<QDialog*>(QString::fromLatin1(name)); }
   template <typename W>
