@@ -79,43 +79,33 @@ void Write(QTextDocument& document, const QList<Block>& blocks) {
   headingBlock.setBottomMargin(6);
   QTextBlockFormat verbatimBlock;
   verbatimBlock.setLeftMargin(24);
+  verbatimBlock.setBottomMargin(6);
   QTextListFormat bullets;
   bullets.setStyle(QTextListFormat::ListDisc);
 
   bool first = true;
   QTextList* list = nullptr;
   for (const Block& block : blocks) {
-    const bool item = block.kind == Kind::Item;
-    if (!first) cursor.insertBlock();
-    first = false;
-    switch (block.kind) {
-      case Kind::Title:
-        cursor.setBlockFormat(paragraph);
-        cursor.insertText(block.text, title);
-        break;
-      case Kind::Heading:
-        cursor.setBlockFormat(headingBlock);
-        cursor.insertText(block.text, heading);
-        break;
-      case Kind::Verbatim:
-        cursor.setBlockFormat(verbatimBlock);
-        cursor.insertText(block.text, verbatim);
-        break;
-      case Kind::Item:
-        cursor.setBlockFormat(paragraph);
-        if (list) {
-          list->add(cursor.block());
-        } else {
-          list = cursor.createList(bullets);
-        }
-        cursor.insertText(block.text, plain);
-        break;
-      case Kind::Paragraph:
-        cursor.setBlockFormat(paragraph);
-        cursor.insertText(block.text, plain);
-        break;
+    if (block.kind == Kind::Item && list) {
+      cursor.insertBlock();  // the new block stays in the list
+      cursor.insertText(block.text, plain);
+      continue;
     }
-    if (!item) list = nullptr;
+    const QTextBlockFormat& format = block.kind == Kind::Heading    ? headingBlock
+                                     : block.kind == Kind::Verbatim ? verbatimBlock
+                                                                    : paragraph;
+    if (first) {
+      cursor.setBlockFormat(format);
+    } else {
+      cursor.insertBlock(format);
+    }
+    first = false;
+    const QTextCharFormat& chars = block.kind == Kind::Title      ? title
+                                   : block.kind == Kind::Heading  ? heading
+                                   : block.kind == Kind::Verbatim ? verbatim
+                                                                  : plain;
+    list = block.kind == Kind::Item ? cursor.createList(bullets) : nullptr;
+    cursor.insertText(block.text, chars);
   }
 }
 
@@ -137,7 +127,9 @@ int main(int argc, char** argv) {
   QPdfWriter pdf(QString::fromLocal8Bit(argv[2]));
   pdf.setTitle(QStringLiteral("Keyloft Manual"));
   pdf.setCreator(QStringLiteral("Keyloft"));
-  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+  // The margins come from QTextDocument::print, which keeps 2 cm on every side
+  // and puts the page numbers into the bottom one.
+  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                 QPageLayout::Millimeter));
   QTextDocument document;
   QFont font(QStringLiteral("DejaVu Sans"));
