@@ -182,6 +182,7 @@ TEST_F(AccountCommandsTest, VisitWebsiteOpensWebAddressesOnlyAndRefusesEverythin
       {"localhost:8080", "https://localhost:8080"},
       {"192.168.1.1", "https://192.168.1.1"},
       {"file:///etc/passwd", ""},
+      {"file://localhost/etc/passwd", ""},
       {"/usr/bin/xterm", ""},
       {"C:\\Windows\\notepad.exe", ""},
       {"C:/Windows/notepad.exe", ""},

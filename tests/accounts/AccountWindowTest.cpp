@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -84,10 +85,20 @@ TEST_F(AccountWindowTest, MenusAndToolbarFollowTheRowCommandStateThroughLoadDele
   Action("Button3")->trigger();  // deletes row 1
   ExpectRowCommands(false);
   EXPECT_EQ(LV()->model()->rowCount(), 2);
+  // The list moved its current row by itself: that is no click, so a
+  // double-click now, without a click before it, edits nothing.
+  QMouseEvent doubleClick(QEvent::MouseButtonDblClick, RowCentre(1), LV()->viewport()->mapToGlobal(RowCentre(1)),
+                          Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(LV()->viewport(), &doubleClick);
+  EXPECT_EQ(Dialog("frmEdit"), nullptr);
 
-  Click(2);
+  Click(1);  // the row the list moved to
   ExpectRowCommands(true);
   Action("mnudelete")->trigger();  // answered No
+  EXPECT_EQ(fakes_.messages.shown.back().text, "Are you sure you want to delete Title 2?");
+
+  Click(2);
+  Action("mnudelete")->trigger();
   EXPECT_EQ(fakes_.messages.shown.back().text, "Are you sure you want to delete Title 3?");
   EXPECT_EQ(LV()->currentIndex().row(), 1);
 }
