@@ -3,16 +3,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextCursor>
 #include <QToolButton>
 #include <algorithm>
 
+#include "DialogFrame.h"
+
 namespace keyloft {
 namespace {
-
-// Positions are given in twips, 15 to a pixel at 96 dots per inch.
-constexpr int Px(int twips) { return twips / 15; }
 
 constexpr std::array<const char*, kColumnCount> kLabels = {"Display Title:", "User Name:", "Password:",
                                                            "E-Mail:",        "Website:",   "Notes:"};

@@ -15,10 +15,10 @@ void SetUpFixedDialog(QDialog& dialog, const char* caption, QSize clientSize) {
 }
 
 QPushButton* AddAccountDialogButtons(QDialog& dialog, const char* saveCaption) {
-  // Twips: y 4920, 375 high, ending at the notes box's right edge (x 5055).
-  constexpr int kTop = 328;
-  constexpr int kHeight = 25;
-  constexpr int kRight = 337;
+  // They end at the notes box's right edge.
+  constexpr int kTop = Px(4920);
+  constexpr int kHeight = Px(375);
+  constexpr int kRight = Px(5055);
   constexpr int kCancelWidth = 81;
   constexpr int kSaveWidth = 97;
   constexpr int kGap = 8;

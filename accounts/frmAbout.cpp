@@ -17,8 +17,6 @@
 namespace keyloft {
 namespace {
 
-constexpr int Px(int twips) { return twips / 15; }
-
 struct Line {
   int y;            // twips
   std::string text;

@@ -96,6 +96,11 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, Services& services, Acc
 
 frmMain::~frmMain() {
   clipboard_.ClearIfStillOurs();
+  // The list's model watches list_, which goes before the base class deletes
+  // the child widgets: they go first, no longer filtered on their way.
+  client_->removeEventFilter(this);
+  LV->viewport()->removeEventFilter(this);
+  delete client_;
   list_.RemoveObserver(*this);
 }
 
