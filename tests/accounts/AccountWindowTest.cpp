@@ -226,6 +226,8 @@ TEST_F(AccountWindowTest, EveryDialogDisablesTheWindowUntilItClosesInAnyWay) {
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(window_->isEnabled());
+    QTest::keyClick(window_, Qt::Key_N, Qt::ControlModifier);  // the shortcut of "New..." does nothing now
+    EXPECT_EQ(window_->findChildren<QDialog*>().size(), 1);
     if (auto* title = In<QLineEdit>(dialog, "Text1")) title->setText("typed, then cancelled");
 
     if (std::string(c.closedBy) == "Escape") {
