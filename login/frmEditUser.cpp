@@ -1,15 +1,14 @@
 #include "frmEditUser.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "Error.h"
 #include "LoginInformation.h"
 #include "OwnedDialog.h"
+#include "UserDialogLayout.h"
 
 namespace keyloft {
 
@@ -61,27 +60,13 @@ frmEditUser::frmEditUser(Database& db, Services& services, std::int32_t currentU
   // The password is masked like the login password box.
   text2_->setEchoMode(QLineEdit::Password);
 
-  auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setDefault(true);
-  auto* cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(label2);
-  layout->addLayout(grid);
-  layout->addLayout(buttons);
+  auto* cmdOK = LayOutUserDialog(*this, label2, grid);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     if (SaveLoginInfo(db_, services_, currentUser_, text1_->text().toStdString(), text2_->text().toStdString(),
                       text3_->text().toStdString()))
       close();
   });
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
 }
 
 }  // namespace keyloft

@@ -1,13 +1,12 @@
 #include "frmNewuser.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "NewUser.h"
+#include "UserDialogLayout.h"
 
 namespace keyloft {
 
@@ -35,26 +34,12 @@ frmNewuser::frmNewuser(LoginContext& context)
     grid->addWidget(box, i, 1);
     txtNew_[static_cast<std::size_t>(i)] = box;
   }
-  auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setDefault(true);
-  auto* cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(label2);
-  layout->addLayout(grid);
-  layout->addLayout(buttons);
+  auto* cmdOK = LayOutUserDialog(*this, label2, grid);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     auto text = [this](int i) { return txtNew_[static_cast<std::size_t>(i)]->text().toStdString(); };
     if (CreateUser(context_, text(0), text(1), text(2), text(3))) close();
   });
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
 }
 
 }  // namespace keyloft
