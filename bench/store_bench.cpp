@@ -105,12 +105,17 @@ BENCHMARK(ReadAllRecords)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(CopyWithFlush)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(DeleteRecord2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Prints as usual and keeps each benchmark's real time per iteration.
+// Prints as usual and keeps each benchmark's real time per iteration: the
+// median when the runs are repeated (it comes after the single runs, so it
+// wins), otherwise the time of the run. Mean, deviation and the like are not
+// times of a run and are left out.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    for (const auto& run : runs)
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+        times[run.run_name.function_name] = run.GetAdjustedRealTime();
   }
   std::map<std::string, double> times;
 };

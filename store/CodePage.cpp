@@ -1,9 +1,9 @@
 #include "CodePage.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "Error.h"
 
@@ -85,6 +85,26 @@ std::string Describe(char32_t c) {
   return shown + "(" + code + ")";
 }
 
+// Whether every byte is below 128, so the text reads the same in UTF-8.
+// Eight bytes are looked at a time, all of them without stopping early; the
+// last eight may overlap the words before them.
+bool IsAscii(std::string_view bytes) {
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  if (bytes.size() < kWord) {
+    unsigned char all = 0;
+    for (char b : bytes) all |= static_cast<unsigned char>(b);
+    return all < 0x80;
+  }
+  const auto word = [&](std::size_t at) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, bytes.data() + at, kWord);
+    return w;
+  };
+  std::uint64_t all = word(bytes.size() - kWord);
+  for (std::size_t at = 0; at + kWord <= bytes.size(); at += kWord) all |= word(at);
+  return (all & 0x8080808080808080ull) == 0;
+}
+
 }  // namespace
 
 std::string ToCp1252(std::string_view utf8) {
@@ -102,8 +122,7 @@ std::string ToCp1252(std::string_view utf8) {
 }
 
 std::string FromCp1252(std::string_view bytes) {
-  if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
-    return std::string(bytes);
+  if (IsAscii(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size());
   for (char b : bytes) {

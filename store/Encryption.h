@@ -38,6 +38,20 @@ constexpr std::int16_t WrapCode(bool down, std::int16_t value, std::int16_t modu
   return static_cast<std::int16_t>(v < 0 ? v + ((m - 1 - v) / m) * m : v);
 }
 
+// The second addend of a field's codes: a salt code for widths up to the
+// salt's length, the position (1 to w) above. So the cipher of a wide field
+// depends on the key, the field and the text alone, not on the salt.
+constexpr bool AddsSaltCodes(std::int16_t w) { return w <= kSaltLength; }
+
+// Where the codes that encipher each field of a record come from, field n at
+// index n - 1: its key codes K(1..w) under the current keys, and its second
+// addends A(1..w), the salt codes or the positions folded by 255.
+struct FieldCodes {
+  std::array<const std::uint8_t*, kFieldCount> keys;
+  std::array<const std::uint8_t*, kFieldCount> addends;
+};
+FieldCodes CurrentFieldCodes(std::string_view salt);
+
 // Enciphers `text` (Windows-1252 bytes) as field n with the current keys into
 // the w bytes of `out`: the text is filled up with spaces, or cut, to w codes;
 // every code produced lies in 1 to 255.

@@ -64,6 +64,8 @@ std::unique_ptr<KeyTables>& LoadedTables() {
   return tables;
 }
 
+std::uint64_t loadedGeneration = 0;
+
 }  // namespace
 
 bool IsKeyCode(std::uint8_t code) {
@@ -132,11 +134,14 @@ void LoadKeyTables(const std::filesystem::path& appFolder) {
     if (e.number() != kErrFileNotFound) throw;
     LoadedTables().reset();
   }
+  ++loadedGeneration;
 }
 
 const KeyTables& ActiveKeyTables() {
   const auto& loaded = LoadedTables();
   return loaded ? *loaded : KeyTables::BuiltIn();
 }
+
+std::uint64_t ActiveKeyTablesGeneration() { return loadedGeneration; }
 
 }  // namespace keyloft

@@ -53,5 +53,8 @@ class KeyTables {
 // could not be read by other installations.
 void LoadKeyTables(const std::filesystem::path& appFolder);
 const KeyTables& ActiveKeyTables();
+// Counts the calls of LoadKeyTables, each of which may replace the active
+// tables, so that what is derived from them can tell when it is out of date.
+std::uint64_t ActiveKeyTablesGeneration();
 
 }  // namespace keyloft

@@ -6,16 +6,125 @@
 
 #include "CipherDeclare.h"
 #include "DeclareETC.h"
+#include "FillCodes.h"
+#include "KeyTables.h"
+#include "Prefetch.h"
+#include "ResidueCipher.h"
+#include "TrailingCodes.h"
+#include "VectorClones.h"
 
 namespace keyloft {
 namespace {
 
 constexpr std::int16_t kKeyIndexModulus = 999;
 
-void SelectKeys(std::string_view salt) {
-  const std::int16_t index = KeyIndex(salt);
+void SelectKeys(std::int16_t index) {
   SelectNotesKey(index);
   SelectFieldKey(index);
+}
+
+const std::uint8_t* Bytes(const char* text) { return reinterpret_cast<const std::uint8_t*>(text); }
+
+// Codes are deciphered in blocks of this many: the widest vector the loops use.
+constexpr std::size_t kBlock = 64;
+constexpr std::size_t RoundUp(std::size_t n, std::size_t block) { return (n + block - 1) / block * block; }
+
+// The length of `text` without its trailing spaces.
+KEYLOFT_VECTOR_CLONES
+std::size_t LengthWithoutTrailingSpaces(const char* text, std::size_t size) {
+  return LengthBeforeTrailing(Bytes(text), SameCode{' '}, size);
+}
+
+// Deciphers the kBlock codes from `start` into `out` and gives one more than
+// the offset of the last code other than a space, or 0. The codes are first
+// made in a local block, which cannot overlap the inputs, so the loop needs
+// no check for that; the mark is taken with a mask rather than a condition,
+// so that the loop vectorises. A caller that drops the mark does not pay for
+// it: the compiler leaves out what nothing uses.
+KEYLOFT_VECTOR_INLINE std::uint8_t DecipherBlock(const std::uint8_t* cipher, const std::uint8_t* key, const std::uint8_t* addend,
+                                                 std::uint8_t n, std::size_t start, std::uint8_t* out) {
+  std::array<std::uint8_t, kBlock> codes;
+  std::uint8_t end = 0;
+  for (std::size_t j = 0; j < kBlock; ++j) {
+    codes[j] = DecipherCode(cipher[start + j], key[start + j], addend[start + j], n);
+    const auto other = static_cast<std::uint8_t>(codes[j] != ' ');
+    end = std::max(end, static_cast<std::uint8_t>(static_cast<std::uint8_t>(-other) & static_cast<std::uint8_t>(j + 1)));
+  }
+  std::memcpy(out + start, codes.data(), kBlock);
+  return end;
+}
+
+// Deciphers `count` codes, 0 or at least kBlock, in whole blocks; the last
+// one may overlap the one before it, which deciphers some codes twice, to the
+// same values. Gives their length without trailing spaces, found in the same
+// pass: the deciphered codes are not read back.
+KEYLOFT_VECTOR_INLINE std::size_t DecipherUpToTrailingSpaces(const std::uint8_t* cipher, const std::uint8_t* key,
+                                                             const std::uint8_t* addend, std::uint8_t n, std::size_t count,
+                                                             std::uint8_t* out) {
+  std::size_t end = 0;
+  for (std::size_t next = 0; next < count; next += kBlock) {
+    const std::size_t start = std::min(next, count - kBlock);
+    if (const std::uint8_t blockEnd = DecipherBlock(cipher, key, addend, n, start, out)) end = start + blockEnd;
+  }
+  return end;
+}
+
+// The same without looking for spaces.
+KEYLOFT_VECTOR_INLINE void DecipherBlocks(const std::uint8_t* cipher, const std::uint8_t* key, const std::uint8_t* addend,
+                                          std::uint8_t n, std::size_t count, std::uint8_t* out) {
+  for (std::size_t next = 0; next < count; next += kBlock) DecipherBlock(cipher, key, addend, n, std::min(next, count - kBlock), out);
+}
+
+// Where the codes of one record's fields come from: key codes, second
+// addends and, for the wide fields, the enciphered fill.
+struct FieldSources {
+  FieldCodes codes;
+  std::array<const std::uint8_t*, kFieldCount> fills;  // null for the narrow fields
+};
+
+// Deciphers field index f, trimmed of spaces. The field is a template
+// argument, so that every width and offset is a constant.
+//
+// The fill of a wide field is found in the cipher, by its known codes, and
+// only the codes before it are deciphered, up to the next block edge. Where
+// the fill begins, the text ends, unless the last code before the fill
+// deciphers to a space too: a code 0 where the fill has 255, the same residue,
+// which only a damaged or foreign file holds. Then the ordinary trim decides,
+// so that the result is the same as deciphering the whole field.
+template <std::size_t f>
+KEYLOFT_VECTOR_INLINE void DecipherField(const std::uint8_t* record, const FieldSources& sources, PlainRecord& plain) {
+  constexpr FieldParameters p = kFieldParameters[f];
+  constexpr auto width = static_cast<std::size_t>(p.width);
+  const std::uint8_t* cipher = record + kFieldOffsets[f];
+  const std::uint8_t* key = sources.codes.keys[f];
+  const std::uint8_t* addend = sources.codes.addends[f];
+  const auto n = static_cast<std::uint8_t>(p.number);
+  char* text = plain.buffer.data() + kFieldOffsets[f];
+  auto* codes = reinterpret_cast<std::uint8_t*>(text);
+  std::size_t end = 0;
+  if constexpr (AddsSaltCodes(p.width)) {
+    end = DecipherUpToTrailingSpaces(cipher, key, addend, n, width, codes);
+  } else {
+    const std::size_t used = LengthBeforeTrailing(cipher, CodesAt{sources.fills[f]}, width);
+    DecipherBlocks(cipher, key, addend, n, std::min(RoundUp(used, kBlock), width), codes);
+    end = used == 0 || cipher[used - 1] != 0 ? used : LengthBeforeTrailing(codes, SameCode{' '}, used);
+  }
+  std::size_t begin = 0;
+  while (begin < end && text[begin] == ' ') ++begin;
+  plain.fields[f] = std::string_view(text + begin, end - begin);
+}
+
+template <std::size_t f = 0>
+KEYLOFT_VECTOR_INLINE void DecipherFieldsFrom(const std::uint8_t* record, const FieldSources& sources, PlainRecord& plain) {
+  if constexpr (f < kFieldCount) {
+    DecipherField<f>(record, sources, plain);
+    DecipherFieldsFrom<f + 1>(record, sources, plain);
+  }
+}
+
+KEYLOFT_VECTOR_CLONES
+void DecipherFields(const std::uint8_t* record, const FieldSources& sources, PlainRecord& plain) {
+  DecipherFieldsFrom(record, sources, plain);
 }
 
 }  // namespace
@@ -24,27 +133,6 @@ std::int16_t KeyIndex(std::string_view salt) {
   int sum = 0;
   for (int i = 0; i < 6; ++i) sum += static_cast<unsigned char>(salt[static_cast<std::size_t>(i)]);
   return WrapCode(true, static_cast<std::int16_t>(sum), kKeyIndexModulus);
-}
-
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
-#define KEYLOFT_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define KEYLOFT_VECTOR_CLONES
-#endif
-
-// The length of `text` without its trailing spaces. Most of a wide field is
-// fill, so it is skipped in blocks of 64 that the compiler can vectorise.
-KEYLOFT_VECTOR_CLONES
-std::size_t LengthWithoutTrailingSpaces(const char* text, std::size_t size) {
-  constexpr std::size_t kBlock = 64;
-  while (size >= kBlock) {
-    unsigned char other = 0;
-    for (std::size_t j = 0; j < kBlock; ++j) other |= static_cast<unsigned char>(text[size - kBlock + j] ^ ' ');
-    if (other != 0) break;
-    size -= kBlock;
-  }
-  while (size > 0 && text[size - 1] == ' ') --size;
-  return size;
 }
 
 std::string_view TrimSpaces(std::string_view text) {
@@ -56,19 +144,22 @@ std::string_view TrimSpaces(std::string_view text) {
 
 void DecipherRecord(const char* record, PlainRecord& plain) {
   const std::string_view salt(record, kSaltLength);
-  SelectKeys(salt);
-  for (std::size_t f = 0; f < kFieldCount; ++f) {
-    const auto& p = kFieldParameters[f];
-    const auto width = static_cast<std::size_t>(p.width);
-    char* text = plain.buffer.data() + kFieldOffsets[f];
-    DecryptField(std::string_view(record + kFieldOffsets[f], width), p.number, salt, p.keyOffset, p.width,
-                 std::span<char>(text, width));
-    plain.fields[f] = TrimSpaces(std::string_view(text, width));
-  }
+  const std::int16_t index = KeyIndex(salt);
+  SelectKeys(index);
+  DecipherFields(Bytes(record), {CurrentFieldCodes(salt), EncipheredFill(index)}, plain);
+}
+
+void PrefetchKeyCodes(const char* record) {
+  const std::int16_t index = KeyIndex(std::string_view(record, kSaltLength));
+  const KeyTables& tables = ActiveKeyTables();
+  // The narrow fields and the start of fields 4 and 5 read the field key's
+  // codes up to about 700, field 6 the first notes key codes.
+  Prefetch(tables.FieldKey(index).data(), kFieldKeyLength * 4 / 5);
+  Prefetch(tables.NotesKey(index).data(), 2 * kBlock);
 }
 
 void EncipherRecord(std::string_view salt, const PlainFields& fields, char* record) {
-  SelectKeys(salt);
+  SelectKeys(KeyIndex(salt));
   std::copy_n(salt.data(), kSaltLength, record);
   for (std::size_t f = 0; f < kFieldCount; ++f) {
     const auto& p = kFieldParameters[f];

@@ -17,7 +17,7 @@ inline constexpr std::array<int, kFieldCount> kFieldOffsets = {100, 200, 300, 60
 using PlainFields = std::array<std::string_view, kFieldCount>;
 
 // The deciphered fields of one record, trimmed of spaces; the views point
-// into the record's own buffer.
+// into the record's own buffer, whose other bytes mean nothing.
 struct PlainRecord {
   std::array<char, kRecordSize> buffer;
   PlainFields fields;
@@ -28,6 +28,12 @@ std::int16_t KeyIndex(std::string_view salt);
 
 // Selects the record's keys and deciphers its six fields, trimmed of spaces.
 void DecipherRecord(const char* record, PlainRecord& plain);
+
+// Asks the processor to fetch the key codes that deciphering `record` starts
+// with. Reading records one after the other, those of the next record are
+// asked for before the current one is deciphered, so that they arrive in the
+// meantime. Changes no result.
+void PrefetchKeyCodes(const char* record);
 
 // Selects the keys of `salt` and builds the 3800 bytes of a record.
 void EncipherRecord(std::string_view salt, const PlainFields& fields, char* record);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "CodePage.h"
 #include "Error.h"
@@ -13,8 +14,9 @@ namespace {
 
 using std::filesystem::path;
 
-// Records move between disk and memory in chunks of this many.
-constexpr std::int32_t kChunkRecords = 256;
+// Records move between disk and memory in chunks of this many: few enough
+// that a chunk is still in the processor's cache when it is deciphered.
+constexpr std::int32_t kChunkRecords = 64;
 constexpr std::int64_t kRecordBytes = kRecordSize;
 
 std::span<std::uint8_t> AsBytes(std::vector<char>& buffer, std::size_t size) {
@@ -28,10 +30,22 @@ std::string Quoted(const path& p) { return "\"" + p.string() + "\""; }
                                        std::to_string(count) + " whole records.");
 }
 
-void DecodeInto(const char* bytes, PlainRecord& plain, Record& record) {
+std::array<char, kSaltLength> SaltOf(const char* bytes) {
+  std::array<char, kSaltLength> salt;
+  std::copy_n(bytes, kSaltLength, salt.begin());
+  return salt;
+}
+
+template <std::size_t... f>
+Fields Converted(const PlainFields& fields, std::index_sequence<f...>) {
+  return {FromCp1252(fields[f])...};
+}
+
+// The record whose 3800 bytes start at `bytes`; `plain` is working space.
+// Every string is made once, in its place.
+Record Decoded(const char* bytes, PlainRecord& plain) {
   DecipherRecord(bytes, plain);
-  record.salt.assign(bytes, kSaltLength);
-  for (std::size_t f = 0; f < kFieldCount; ++f) record.fields[f] = FromCp1252(plain.fields[f]);
+  return {SaltOf(bytes), Converted(plain.fields, std::make_index_sequence<kFieldCount>{})};
 }
 
 bool Exists(const path& p) {
@@ -70,7 +84,8 @@ std::vector<Record> Database::ReadRecords(const path& p, std::int32_t first, std
                     std::to_string(count) + " whole records" +
                     (size % kRecordBytes ? " and a partial one of " + std::to_string(size % kRecordBytes) + " bytes." : "."));
   }
-  std::vector<Record> records(static_cast<std::size_t>(last - first + 1));
+  std::vector<Record> records;
+  records.reserve(static_cast<std::size_t>(last - first + 1));
   std::vector<char> buffer(static_cast<std::size_t>(std::min(last - first + 1, kChunkRecords)) * kRecordSize);
   PlainRecord plain;
   for (std::int32_t start = first; start <= last; start += kChunkRecords) {
@@ -78,9 +93,11 @@ std::vector<Record> Database::ReadRecords(const path& p, std::int32_t first, std
     const auto bytes = static_cast<std::size_t>(n) * kRecordSize;
     if (file.ReadAt((start - 1) * kRecordBytes, AsBytes(buffer, bytes)) != bytes)
       throw Error(kErrPastEndOfFile, Quoted(p) + " became shorter while it was read.");
-    for (std::int32_t i = 0; i < n; ++i)
-      DecodeInto(buffer.data() + static_cast<std::size_t>(i) * kRecordSize, plain,
-                 records[static_cast<std::size_t>(start - first + i)]);
+    for (std::int32_t i = 0; i < n; ++i) {
+      const char* record = buffer.data() + static_cast<std::size_t>(i) * kRecordSize;
+      if (i + 1 < n) PrefetchKeyCodes(record + kRecordSize);
+      records.push_back(Decoded(record, plain));
+    }
   }
   current_ = records.back();
   return records;

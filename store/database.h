@@ -17,8 +17,8 @@ namespace keyloft {
 using Fields = std::array<std::string, kFieldCount>;
 
 struct Record {
-  std::string salt;  // the 100 salt bytes as stored
-  Fields fields;     // deciphered and trimmed of spaces
+  std::array<char, kSaltLength> salt;  // the salt bytes as stored
+  Fields fields;                       // deciphered and trimmed of spaces
   const std::string& Field(int n) const { return fields[static_cast<std::size_t>(n - 1)]; }
 };
 

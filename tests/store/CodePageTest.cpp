@@ -37,6 +37,19 @@ TEST(CodePage, EveryByteExceptCode255SurvivesARoundTrip) {
   EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
 }
 
+// Plain ASCII is taken over as it is; one code above 127 anywhere, in the
+// middle of a word of eight or in the bytes after the last whole word, must
+// still be converted.
+TEST(CodePage, FindsACodeAbove127AtAnyPosition) {
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string text(length, 'a');
+      text[at] = '\xE9';
+      ASSERT_EQ(FromCp1252(text), std::string(at, 'a') + "\xC3\xA9" + std::string(length - at - 1, 'a')) << length << " " << at;
+    }
+  }
+}
+
 TEST(CodePage, RefusesWhatCannotBeStoredAndNamesIt) {
   struct Case {
     const char* utf8;

@@ -79,7 +79,7 @@ TEST_F(Store, ReadsARecordBuiltByHand) {
   WriteBytes(path, std::string(3800, 'x') + record);
 
   const Record& read = db_.ReadRecord(path, 2);
-  EXPECT_EQ(read.salt, salt);
+  EXPECT_EQ(std::string(read.salt.begin(), read.salt.end()), salt);
   EXPECT_EQ(read.Field(1), "The title");
   EXPECT_EQ(read.Field(2), "me@home");
   EXPECT_EQ(read.Field(3), "s3cr\xC3\xA9t");

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "Encryption.h"
+
+namespace keyloft {
+
+// The enciphered fill of the wide fields (4 to 6). Their second addend is the
+// position, not a salt code, so the spaces that fill up a text encipher to
+// codes that depend only on the key, the field and the position. Comparing a
+// record with them finds where a field's text ends without deciphering the
+// fill, which is most of a record.
+
+// Where the codes of each wide field of a record start under key `keyIndex`
+// (0 to 999) of the active tables, one code per position of the field; null
+// for the narrow fields. The codes are made with the cipher itself, on the
+// first use of each key and afresh after LoadKeyTables; making them selects
+// key `keyIndex` as the current notes and field key. Like the key selection,
+// this is not for concurrent use.
+std::array<const std::uint8_t*, kFieldCount> EncipheredFill(std::int16_t keyIndex);
+
+}  // namespace keyloft
