@@ -66,14 +66,14 @@ void EncryptField(std::string_view text, std::int32_t n, std::string_view salt, 
   const auto kept = std::min<std::size_t>(text.size(), static_cast<std::size_t>(w));
   std::copy_n(Bytes(text), kept, plain.begin());
   std::fill(plain.begin() + static_cast<std::ptrdiff_t>(kept), plain.begin() + w, static_cast<std::uint8_t>(' '));
-  Encipher(plain.data(), CurrentKeyCodes(s), SecondAddends(salt, w), static_cast<std::uint8_t>(n), static_cast<std::size_t>(w),
-           reinterpret_cast<std::uint8_t*>(out.data()));
+  Encipher(plain.data(), CurrentKeyCodes(s), SecondAddends(salt, w), static_cast<std::uint8_t>(n),
+           static_cast<std::size_t>(w), reinterpret_cast<std::uint8_t*>(out.data()));
 }
 
 void DecryptField(std::string_view cipher, std::int32_t n, std::string_view salt, std::int16_t s, std::int16_t w,
                   std::span<char> out) {
-  Decipher(Bytes(cipher), CurrentKeyCodes(s), SecondAddends(salt, w), static_cast<std::uint8_t>(n), static_cast<std::size_t>(w),
-           reinterpret_cast<std::uint8_t*>(out.data()));
+  Decipher(Bytes(cipher), CurrentKeyCodes(s), SecondAddends(salt, w), static_cast<std::uint8_t>(n),
+           static_cast<std::size_t>(w), reinterpret_cast<std::uint8_t*>(out.data()));
 }
 
 }  // namespace keyloft

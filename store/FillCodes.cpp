@@ -44,8 +44,9 @@ std::unique_ptr<Row> MakeRow(std::int16_t keyIndex) {
   for (std::size_t f = 0; f < kFieldCount; ++f) {
     const auto& p = kFieldParameters[f];
     if (AddsSaltCodes(p.width)) continue;
-    EncryptField({}, p.number, {}, p.keyOffset, p.width,
-                 std::span<char>(reinterpret_cast<char*>(row->data() + kRowOffsets[f]), static_cast<std::size_t>(p.width)));
+    EncryptField(
+        {}, p.number, {}, p.keyOffset, p.width,
+        std::span<char>(reinterpret_cast<char*>(row->data() + kRowOffsets[f]), static_cast<std::size_t>(p.width)));
   }
   return row;
 }

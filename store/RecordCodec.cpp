@@ -35,44 +35,51 @@ std::size_t LengthWithoutTrailingSpaces(const char* text, std::size_t size) {
   return LengthBeforeTrailing(Bytes(text), SameCode{' '}, size);
 }
 
-// Deciphers the kBlock codes from `start` into `out` and gives one more than
-// the offset of the last code other than a space, or 0. The codes are first
-// made in a local block, which cannot overlap the inputs, so the loop needs
-// no check for that; the mark is taken with a mask rather than a condition,
-// so that the loop vectorises. A caller that drops the mark does not pay for
-// it: the compiler leaves out what nothing uses.
-KEYLOFT_VECTOR_INLINE std::uint8_t DecipherBlock(const std::uint8_t* cipher, const std::uint8_t* key, const std::uint8_t* addend,
-                                                 std::uint8_t n, std::size_t start, std::uint8_t* out) {
+// Deciphers the kBlock codes from `start` into `out`. Each lane of `marks`
+// keeps the greatest mark of its codes other than a space: the code's
+// position plus one, taken in a byte. The codes are first made in a local
+// block, which cannot overlap the inputs, so the loop needs no check for
+// that; the marks are taken with a mask rather than a condition, so that the
+// loop vectorises. A caller that drops the marks does not pay for them: the
+// compiler leaves out what nothing uses.
+KEYLOFT_VECTOR_INLINE void DecipherBlock(const std::uint8_t* cipher, const std::uint8_t* key,
+                                         const std::uint8_t* addend, std::uint8_t n, std::size_t start,
+                                         std::uint8_t* out, std::array<std::uint8_t, kBlock>& marks) {
   std::array<std::uint8_t, kBlock> codes;
-  std::uint8_t end = 0;
   for (std::size_t j = 0; j < kBlock; ++j) {
     codes[j] = DecipherCode(cipher[start + j], key[start + j], addend[start + j], n);
     const auto other = static_cast<std::uint8_t>(codes[j] != ' ');
-    end = std::max(end, static_cast<std::uint8_t>(static_cast<std::uint8_t>(-other) & static_cast<std::uint8_t>(j + 1)));
+    const auto mark = static_cast<std::uint8_t>(start + j + 1);
+    marks[j] = std::max(marks[j], static_cast<std::uint8_t>(static_cast<std::uint8_t>(-other) & mark));
   }
   std::memcpy(out + start, codes.data(), kBlock);
-  return end;
 }
 
 // Deciphers `count` codes, 0 or at least kBlock, in whole blocks; the last
 // one may overlap the one before it, which deciphers some codes twice, to the
-// same values. Gives their length without trailing spaces, found in the same
-// pass: the deciphered codes are not read back.
-KEYLOFT_VECTOR_INLINE std::size_t DecipherUpToTrailingSpaces(const std::uint8_t* cipher, const std::uint8_t* key,
-                                                             const std::uint8_t* addend, std::uint8_t n, std::size_t count,
-                                                             std::uint8_t* out) {
-  std::size_t end = 0;
-  for (std::size_t next = 0; next < count; next += kBlock) {
-    const std::size_t start = std::min(next, count - kBlock);
-    if (const std::uint8_t blockEnd = DecipherBlock(cipher, key, addend, n, start, out)) end = start + blockEnd;
-  }
-  return end;
+// same values.
+KEYLOFT_VECTOR_INLINE void DecipherBlocks(const std::uint8_t* cipher, const std::uint8_t* key,
+                                          const std::uint8_t* addend, std::uint8_t n, std::size_t count,
+                                          std::uint8_t* out) {
+  std::array<std::uint8_t, kBlock> marks{};
+  for (std::size_t next = 0; next < count; next += kBlock)
+    DecipherBlock(cipher, key, addend, n, std::min(next, count - kBlock), out, marks);
 }
 
-// The same without looking for spaces.
-KEYLOFT_VECTOR_INLINE void DecipherBlocks(const std::uint8_t* cipher, const std::uint8_t* key, const std::uint8_t* addend,
-                                          std::uint8_t n, std::size_t count, std::uint8_t* out) {
-  for (std::size_t next = 0; next < count; next += kBlock) DecipherBlock(cipher, key, addend, n, std::min(next, count - kBlock), out);
+// Deciphers the kWidth codes of a narrow field (between kBlock and 255) in
+// two blocks and gives their length without trailing spaces, found in the
+// same pass: the deciphered codes are not read back.
+template <std::size_t kWidth>
+KEYLOFT_VECTOR_INLINE std::size_t DecipherUpToTrailingSpaces(const std::uint8_t* cipher, const std::uint8_t* key,
+                                                             const std::uint8_t* addend, std::uint8_t n,
+                                                             std::uint8_t* out) {
+  static_assert(kWidth >= kBlock && kWidth <= 2 * kBlock && kWidth < 256, "two blocks, marks in a byte");
+  std::array<std::uint8_t, kBlock> marks{};
+  DecipherBlock(cipher, key, addend, n, 0, out, marks);
+  DecipherBlock(cipher, key, addend, n, kWidth - kBlock, out, marks);
+  std::uint8_t end = 0;
+  for (const std::uint8_t mark : marks) end = std::max(end, mark);
+  return end;
 }
 
 // Where the codes of one record's fields come from: key codes, second
@@ -103,7 +110,7 @@ KEYLOFT_VECTOR_INLINE void DecipherField(const std::uint8_t* record, const Field
   auto* codes = reinterpret_cast<std::uint8_t*>(text);
   std::size_t end = 0;
   if constexpr (AddsSaltCodes(p.width)) {
-    end = DecipherUpToTrailingSpaces(cipher, key, addend, n, width, codes);
+    end = DecipherUpToTrailingSpaces<width>(cipher, key, addend, n, codes);
   } else {
     const std::size_t used = LengthBeforeTrailing(cipher, CodesAt{sources.fills[f]}, width);
     DecipherBlocks(cipher, key, addend, n, std::min(RoundUp(used, kBlock), width), codes);
@@ -115,7 +122,8 @@ KEYLOFT_VECTOR_INLINE void DecipherField(const std::uint8_t* record, const Field
 }
 
 template <std::size_t f = 0>
-KEYLOFT_VECTOR_INLINE void DecipherFieldsFrom(const std::uint8_t* record, const FieldSources& sources, PlainRecord& plain) {
+KEYLOFT_VECTOR_INLINE void DecipherFieldsFrom(const std::uint8_t* record, const FieldSources& sources,
+                                              PlainRecord& plain) {
   if constexpr (f < kFieldCount) {
     DecipherField<f>(record, sources, plain);
     DecipherFieldsFrom<f + 1>(record, sources, plain);

@@ -34,15 +34,17 @@ KEYLOFT_VECTOR_INLINE void EncipherCodes(const std::uint8_t* plain, const std::u
 }
 
 // Deciphers one code with key code K, second addend A and field number n.
-KEYLOFT_VECTOR_INLINE std::uint8_t DecipherCode(std::uint8_t cipher, std::uint8_t key, std::uint8_t addend, std::uint8_t n) {
+KEYLOFT_VECTOR_INLINE std::uint8_t DecipherCode(std::uint8_t cipher, std::uint8_t key, std::uint8_t addend,
+                                                std::uint8_t n) {
   const std::uint8_t t = AddResidue(AddResidue(key, addend), n);
   const auto p = static_cast<std::uint8_t>(cipher - t - (cipher < t ? 1 : 0));
   return p == kCodeModulus ? 0 : p;
 }
 
 // Deciphers `count` codes with key codes K, second addends A and field number n.
-KEYLOFT_VECTOR_INLINE void DecipherCodes(const std::uint8_t* cipher, const std::uint8_t* key, const std::uint8_t* addend,
-                                         std::uint8_t n, std::size_t count, std::uint8_t* out) {
+KEYLOFT_VECTOR_INLINE void DecipherCodes(const std::uint8_t* cipher, const std::uint8_t* key,
+                                         const std::uint8_t* addend, std::uint8_t n, std::size_t count,
+                                         std::uint8_t* out) {
   for (std::size_t i = 0; i < count; ++i) out[i] = DecipherCode(cipher[i], key[i], addend[i], n);
 }
 

@@ -43,12 +43,14 @@ KEYLOFT_VECTOR_INLINE bool Differ(const std::uint8_t* text, const Expected& expe
 // One more than the offset of the last unexpected code among the kWindow
 // codes from `start`, or 0 when they are all as expected.
 template <typename Expected>
-KEYLOFT_VECTOR_INLINE std::size_t EndOfDifference(const std::uint8_t* text, const Expected& expected, std::size_t start) {
+KEYLOFT_VECTOR_INLINE std::size_t EndOfDifference(const std::uint8_t* text, const Expected& expected,
+                                                  std::size_t start) {
   // Written with a mask rather than a condition, so that it vectorises.
   std::uint8_t end = 0;
   for (std::size_t j = 0; j < kWindow; ++j) {
     const auto differs = static_cast<std::uint8_t>(text[start + j] != expected.At(start + j));
-    end = std::max(end, static_cast<std::uint8_t>(static_cast<std::uint8_t>(-differs) & static_cast<std::uint8_t>(j + 1)));
+    end = std::max(end,
+                   static_cast<std::uint8_t>(static_cast<std::uint8_t>(-differs) & static_cast<std::uint8_t>(j + 1)));
   }
   return end;
 }
@@ -57,7 +59,8 @@ KEYLOFT_VECTOR_INLINE std::size_t EndOfDifference(const std::uint8_t* text, cons
 
 // The length of `text` without its trailing codes that are as expected.
 template <typename Expected>
-KEYLOFT_VECTOR_INLINE std::size_t LengthBeforeTrailing(const std::uint8_t* text, const Expected& expected, std::size_t size) {
+KEYLOFT_VECTOR_INLINE std::size_t LengthBeforeTrailing(const std::uint8_t* text, const Expected& expected,
+                                                       std::size_t size) {
   using trailing::kWindow;
   if (size < kWindow) {
     while (size > 0 && text[size - 1] == expected.At(size - 1)) --size;

@@ -45,7 +45,8 @@ TEST(CodePage, FindsACodeAbove127AtAnyPosition) {
     for (std::size_t at = 0; at < length; ++at) {
       std::string text(length, 'a');
       text[at] = '\xE9';
-      ASSERT_EQ(FromCp1252(text), std::string(at, 'a') + "\xC3\xA9" + std::string(length - at - 1, 'a')) << length << " " << at;
+      const std::string expected = std::string(at, 'a') + "\xC3\xA9" + std::string(length - at - 1, 'a');
+      ASSERT_EQ(FromCp1252(text), expected) << length << " " << at;
     }
   }
 }
