@@ -23,7 +23,8 @@ struct PlainRecord {
   PlainFields fields;
 };
 
-// The key index of a record: the sum of its first six salt codes, folded into 1 to 999.
+// The key index of a record: the sum of its first six salt codes, folded by 999
+// (1 to 999 for a salt of key codes; 0 only for six zero bytes of a damaged file).
 std::int16_t KeyIndex(std::string_view salt);
 
 // Selects the record's keys and deciphers its six fields, trimmed of spaces.
