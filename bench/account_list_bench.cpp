@@ -4,18 +4,16 @@
 // adds at most as much time as the read itself).
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QTableView>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
 
 #include "QtServices.h"
-#include "RecordCodec.h"
 #include "database.h"
 #include "frmMain.h"
 
@@ -31,18 +29,7 @@ struct Fixture {
     fs::remove_all(folder);
     fs::create_directories(db.DbFolder());
     userFile = db.UserFile(0);
-    // A hundred distinct accounts, repeated: every record is self-contained.
-    db.WriteRecord({"hint", "bench user", "password", "", "", ""}, userFile, 0);
-    for (int i = 1; i <= 100; ++i)
-      db.WriteRecord({"Account " + std::to_string(i), "user" + std::to_string(i), "p4ssw0rd-" + std::to_string(i * 7919),
-                      "https://site" + std::to_string(i) + ".example.org", "mail" + std::to_string(i) + "@example.org",
-                      std::string(40 + i, 'n')},
-                     userFile, i + 1);
-    std::ifstream in(userFile, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::string full = bytes.substr(0, keyloft::kRecordSize);
-    for (int i = 0; i < kAccounts / 100; ++i) full += bytes.substr(keyloft::kRecordSize);
-    std::ofstream(userFile, std::ios::binary | std::ios::trunc).write(full.data(), static_cast<std::streamsize>(full.size()));
+    keyloft::bench::WriteUserFileWithAccounts(db, userFile, kAccounts);
   }
   ~Fixture() { fs::remove_all(folder); }
 
@@ -82,27 +69,15 @@ void LoginUntilListFilled(benchmark::State& state) {
 BENCHMARK(StoreReadOfAccounts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(LoginUntilListFilled)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Prints as usual and keeps each benchmark's real time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  keyloft::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.times.count("LoginUntilListFilled") && reporter.times.count("StoreReadOfAccounts")) {
-    const double ratio = reporter.times["LoginUntilListFilled"] / reporter.times["StoreReadOfAccounts"];
-    std::printf("\nLoginUntilListFilled / StoreReadOfAccounts = %5.2f  (goal: at most 2)\n", ratio);
-  }
+  std::printf("\n");
+  reporter.PrintRatio("LoginUntilListFilled", "StoreReadOfAccounts", 2);
   benchmark::Shutdown();
 }

@@ -5,9 +5,10 @@
 // After the runs it prints both ratios.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -28,20 +29,7 @@ struct Fixture {
     fs::remove_all(folder);
     fs::create_directories(db.DbFolder());
     original = folder / "original";
-    // A hundred distinct accounts, repeated: every record is self-contained.
-    db.WriteRecord({"hint", "bench user", "password", "", "", ""}, original, 0);
-    for (int i = 1; i <= 100; ++i)
-      db.WriteRecord({"Account " + std::to_string(i), "user" + std::to_string(i) + "@example.org",
-                      "p4ssw0rd-" + std::to_string(i * 7919), "mail" + std::to_string(i) + "@example.org",
-                      "https://site" + std::to_string(i) + ".example.org", std::string(40 + i, 'n')},
-                     original, i + 1);
-    std::string bytes(101 * keyloft::kRecordSize, '\0');
-    File(original, File::Access::Read).ReadAt(0, {reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()});
-    std::string full = bytes.substr(0, keyloft::kRecordSize);
-    for (int i = 0; i < kAccounts / 100; ++i) full += bytes.substr(keyloft::kRecordSize);
-    File out(original, File::Access::Replace);
-    out.WriteAt(0, {reinterpret_cast<const std::uint8_t*>(full.data()), full.size()});
-    out.Flush();
+    keyloft::bench::WriteUserFileWithAccounts(db, original, kAccounts);
   }
   ~Fixture() { fs::remove_all(folder); }
 
@@ -105,34 +93,14 @@ BENCHMARK(ReadAllRecords)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(CopyWithFlush)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(DeleteRecord2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Prints as usual and keeps each benchmark's real time per iteration: the
-// median when the runs are repeated (it comes after the single runs, so it
-// wins), otherwise the time of the run. Mean, deviation and the like are not
-// times of a run and are left out.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  keyloft::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* a, const char* b, double goal) {
-    if (!reporter.times.count(a) || !reporter.times.count(b)) return;
-    const double r = reporter.times[a] / reporter.times[b];
-    std::printf("%-15s / %-14s = %5.2f  (goal: at most %.0f)\n", a, b, r, goal);
-  };
   std::printf("\n");
-  ratio("ReadAllRecords", "PlainRead", 3);
-  ratio("DeleteRecord2", "CopyWithFlush", 2);
+  reporter.PrintRatio("ReadAllRecords", "PlainRead", 3);
+  reporter.PrintRatio("DeleteRecord2", "CopyWithFlush", 2);
   benchmark::Shutdown();
 }
