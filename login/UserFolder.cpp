@@ -1,6 +1,7 @@
 #include "UserFolder.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Error.h"
@@ -9,6 +10,14 @@
 
 namespace keyloft {
 namespace {
+
+// True for the names of user files: a user number in decimal digits, without
+// sign, blank, leading zero or extension.
+bool IsUserFileName(const std::string& name) {
+  if (name.empty() || name.size() > 9) return false;
+  if (name.size() > 1 && name[0] == '0') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // Numbers of the user files present, in rising order.
 std::vector<std::int32_t> UserNumbers(const Database& db) {
@@ -23,12 +32,6 @@ std::vector<std::int32_t> UserNumbers(const Database& db) {
 }
 
 }  // namespace
-
-bool IsUserFileName(const std::string& name) {
-  if (name.empty() || name.size() > 9) return false;
-  if (name.size() > 1 && name[0] == '0') return false;
-  return std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::int32_t CountUserFiles(const Database& db) { return static_cast<std::int32_t>(UserNumbers(db).size()); }
 

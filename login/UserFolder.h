@@ -2,15 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
 
 namespace keyloft {
 
 class Database;
-
-// True for the names of user files: a user number in decimal digits, without
-// sign, blank, leading zero or extension.
-bool IsUserFileName(const std::string& name);
 
 // The number of user files in the `db` folder, counted afresh. Other files,
 // such as a temp file left by an interrupted deletion, are not counted.

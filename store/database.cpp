@@ -62,11 +62,6 @@ path Database::UserFile(std::int32_t userNumber) const { return DbFolder() / std
 path Database::IdFile() const { return appFolder_ / "id"; }
 path Database::TempFile() const { return DbFolder() / "temp"; }
 
-std::int32_t Database::RecordCount(const path& p) const {
-  os::File file(p, os::File::Access::Read);
-  return static_cast<std::int32_t>(file.Size() / kRecordBytes);
-}
-
 const Record& Database::ReadRecord(const path& p, std::int32_t r) {
   current_ = Record{};
   ReadRecords(p, r, r);

@@ -43,9 +43,6 @@ class Database {
   std::vector<Record> ReadRecords(const std::filesystem::path& path, std::int32_t first, std::int32_t last);
   const Record& CurrentRecord() const { return current_; }
 
-  // The number of whole records in the file.
-  std::int32_t RecordCount(const std::filesystem::path& path) const;
-
   // Enciphers the fields under a fresh salt and writes them as record r,
   // replacing it or appending it when r is one past the end; r = 0 creates a
   // new user file and is an error when the file exists. Texts longer than

@@ -43,7 +43,7 @@ class AccountFixture : public testing::Test {
 
   // The account records (2 and on) as the file holds them, in list order.
   std::vector<AccountRow> FileRows() {
-    const std::int32_t n = db_.RecordCount(UserFile());
+    const auto n = static_cast<std::int32_t>(std::filesystem::file_size(UserFile()) / kRecordSize);
     std::vector<AccountRow> rows;
     if (n < 2) return rows;
     for (const Record& r : db_.ReadRecords(UserFile(), 2, n))

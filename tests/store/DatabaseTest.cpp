@@ -205,7 +205,7 @@ TEST_F(Store, DeleteRecordDiscardsALeftoverTempFile) {
   const auto path = MakeUser(0, 2);
   WriteBytes(db_.TempFile(), "left by an interrupted run");
   db_.DeleteRecord(path, 2);
-  EXPECT_EQ(db_.RecordCount(path), 2);
+  EXPECT_EQ(std::filesystem::file_size(path), 2u * kRecordSize);
   EXPECT_EQ(db_.ReadRecord(path, 2).fields, Account(2));
   EXPECT_FALSE(std::filesystem::exists(db_.TempFile()));
 }
