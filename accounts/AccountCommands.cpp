@@ -1,11 +1,11 @@
-#include "AccountCommands.h"
+#include "accounts/AccountCommands.h"
 
 #include <string>
 #include <utility>
 
-#include "AboutInfo.h"
-#include "Error.h"
-#include "ShellTargets.h"
+#include "accounts/AboutInfo.h"
+#include "accounts/ShellTargets.h"
+#include "platform/Error.h"
 
 namespace keyloft {
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "AccountList.h"
-#include "SecretClipboard.h"
-#include "Services.h"
-#include "database.h"
+#include "accounts/AccountList.h"
+#include "accounts/SecretClipboard.h"
+#include "platform/Services.h"
+#include "store/database.h"
 
 namespace keyloft {
 

@@ -1,17 +1,17 @@
-#include "AccountList.h"
+#include "accounts/AccountList.h"
 
 #include <iterator>
 #include <string>
 #include <utility>
 
-#include "Error.h"
+#include "platform/Error.h"
 
 namespace keyloft {
 
 std::size_t AccountList::Index(int r) const {
   if (r < 1 || r > Count())
-    throw Error(kErrSubscriptOutOfRange,
-                "Row " + std::to_string(r) + " does not exist; the account list has " + std::to_string(Count()) + " rows.");
+    throw Error(kErrSubscriptOutOfRange, "Row " + std::to_string(r) + " does not exist; the account list has " +
+                                             std::to_string(Count()) + " rows.");
   return static_cast<std::size_t>(r - 1);
 }
 

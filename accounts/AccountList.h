@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AccountRow.h"
+#include "accounts/AccountRow.h"
 
 namespace keyloft {
 

@@ -1,11 +1,11 @@
-#include "AccountLoad.h"
+#include "accounts/AccountLoad.h"
 
 #include <string>
 #include <vector>
 
-#include "Error.h"
-#include "OsFile.h"
-#include "RecordCodec.h"
+#include "platform/Error.h"
+#include "platform/OsFile.h"
+#include "store/RecordCodec.h"
 
 namespace keyloft {
 
@@ -30,9 +30,10 @@ bool LoadAccounts(Database& db, const std::filesystem::path& userFile, AccountLi
       list.Append(std::move(rows));
     }
     if (counted > whole) {
-      services.messages.ShowError(
-          kErrPastEndOfFile, "The user file \"" + userFile.string() + "\" ends in an incomplete record of " +
-                                 std::to_string(bytes % kRecordSize) + " bytes, which cannot be read and is not listed.");
+      services.messages.ShowError(kErrPastEndOfFile, "The user file \"" + userFile.string() +
+                                                         "\" ends in an incomplete record of " +
+                                                         std::to_string(bytes % kRecordSize) +
+                                                         " bytes, which cannot be read and is not listed.");
     }
   } catch (const Error& e) {
     services.messages.ShowError(e.number(), "The accounts could not be read: " + std::string(e.what()));

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "AccountList.h"
-#include "Services.h"
-#include "database.h"
+#include "accounts/AccountList.h"
+#include "platform/Services.h"
+#include "store/database.h"
 
 namespace keyloft {
 

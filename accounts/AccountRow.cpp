@@ -1,4 +1,4 @@
-#include "AccountRow.h"
+#include "accounts/AccountRow.h"
 
 #include <utility>
 
@@ -10,8 +10,8 @@ AccountRow RowFromRecord(Fields&& fields) {
 }
 
 Fields RecordFromRow(const AccountRow& row) {
-  return {row[Column::Title], row[Column::UserName], row[Column::Password],
-          row[Column::Website], row[Column::Email],   row[Column::Notes]};
+  return {row[Column::Title],   row[Column::UserName], row[Column::Password],
+          row[Column::Website], row[Column::Email],    row[Column::Notes]};
 }
 
 AccountRow Trimmed(const AccountRow& row) {

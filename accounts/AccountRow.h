@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "database.h"
+#include "store/database.h"
 
 namespace keyloft {
 

@@ -1,10 +1,10 @@
-#include "AccountSaves.h"
+#include "accounts/AccountSaves.h"
 
 #include <string>
 #include <utility>
 
-#include "Error.h"
-#include "StorableFields.h"
+#include "login/StorableFields.h"
+#include "platform/Error.h"
 
 namespace keyloft {
 
@@ -53,8 +53,7 @@ std::optional<AccountRow> AccountSaves::ReadForEdit(int r) {
     Fields fields = db_.ReadRecord(userFile_, r + 1).fields;
     return RowFromRecord(std::move(fields));
   } catch (const Error& e) {
-    services_.messages.ShowError(e.number(), "The account could not be read: " + std::string(e.what()),
-                                 "Edit Account");
+    services_.messages.ShowError(e.number(), "The account could not be read: " + std::string(e.what()), "Edit Account");
     return std::nullopt;
   }
 }

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "AccountList.h"
-#include "Services.h"
-#include "database.h"
+#include "accounts/AccountList.h"
+#include "platform/Services.h"
+#include "store/database.h"
 
 namespace keyloft {
 

@@ -1,4 +1,4 @@
-#include "LayoutRule.h"
+#include "accounts/LayoutRule.h"
 
 namespace keyloft {
 

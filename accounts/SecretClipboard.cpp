@@ -1,4 +1,4 @@
-#include "SecretClipboard.h"
+#include "accounts/SecretClipboard.h"
 
 namespace keyloft {
 

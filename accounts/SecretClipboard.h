@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "Clipboard.h"
+#include "platform/Clipboard.h"
 
 namespace keyloft {
 

@@ -1,4 +1,4 @@
-#include "ShellTargets.h"
+#include "accounts/ShellTargets.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,8 +22,9 @@ std::optional<std::string_view> Scheme(std::string_view text) {
   const auto colon = text.find(':');
   if (colon == std::string_view::npos || colon == 0 || !IsAsciiAlpha(text[0])) return std::nullopt;
   const std::string_view scheme = text.substr(0, colon);
-  const bool valid = std::all_of(scheme.begin(), scheme.end(),
-                                 [](char c) { return IsAsciiAlpha(c) || IsDigit(c) || c == '+' || c == '-' || c == '.'; });
+  const bool valid = std::all_of(scheme.begin(), scheme.end(), [](char c) {
+    return IsAsciiAlpha(c) || IsDigit(c) || c == '+' || c == '-' || c == '.';
+  });
   return valid ? std::optional(scheme) : std::nullopt;
 }
 

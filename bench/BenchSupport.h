@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "OsFile.h"
-#include "database.h"
+#include "platform/OsFile.h"
+#include "store/database.h"
 
 namespace keyloft::bench {
 

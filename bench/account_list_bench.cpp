@@ -4,7 +4,7 @@
 // adds at most as much time as the read itself).
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <string>
 
-#include "QtServices.h"
-#include "database.h"
-#include "frmMain.h"
+#include "accounts/ui/frmMain.h"
+#include "platform/qt/QtServices.h"
+#include "store/database.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 // After the runs it prints both ratios.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "OsFile.h"
-#include "database.h"
+#include "platform/OsFile.h"
+#include "store/database.h"
 
 namespace {
 

@@ -37,8 +37,9 @@ QList<Block> Parse(const QStringList& lines) {
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString line = lines[i];
     const QString next = i + 1 < lines.size() ? lines[i + 1] : QString();
-    const bool underlined = !line.trimmed().isEmpty() && next.size() >= 3 &&
-                            (next.count(QLatin1Char('=')) == next.size() || next.count(QLatin1Char('-')) == next.size());
+    const bool underlined =
+        !line.trimmed().isEmpty() && next.size() >= 3 &&
+        (next.count(QLatin1Char('=')) == next.size() || next.count(QLatin1Char('-')) == next.size());
     if (underlined) {
       blocks.append({next.startsWith(QLatin1Char('=')) ? Kind::Title : Kind::Heading, line.trimmed()});
       ++i;
@@ -129,8 +130,8 @@ int main(int argc, char** argv) {
   pdf.setCreator(QStringLiteral("Keyloft"));
   // The margins come from QTextDocument::print, which keeps 2 cm on every side
   // and puts the page numbers into the bottom one.
-  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                QPageLayout::Millimeter));
+  pdf.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
   QTextDocument document;
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPointSize(10);

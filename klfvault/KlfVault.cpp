@@ -1,10 +1,10 @@
-#include "KlfVault.h"
+#include "klfvault/KlfVault.h"
 
 #include <QCoreApplication>
 
-#include "frmEditUser.h"
-#include "frmLogin.h"
-#include "frmMain.h"
+#include "accounts/ui/frmMain.h"
+#include "login/ui/frmEditUser.h"
+#include "login/ui/frmLogin.h"
 
 namespace keyloft {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "Services.h"
-#include "database.h"
+#include "platform/Services.h"
+#include "store/database.h"
 
 namespace keyloft {
 

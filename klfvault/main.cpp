@@ -2,11 +2,11 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "Error.h"
-#include "KeyTables.h"
-#include "KlfVault.h"
-#include "QtMessageBox.h"
-#include "QtServices.h"
+#include "klfvault/KlfVault.h"
+#include "platform/Error.h"
+#include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtServices.h"
+#include "store/KeyTables.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

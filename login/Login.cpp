@@ -1,10 +1,10 @@
-#include "Login.h"
+#include "login/Login.h"
 
 #include <system_error>
 
-#include "Error.h"
-#include "UserFolder.h"
-#include "database.h"
+#include "login/UserFolder.h"
+#include "platform/Error.h"
+#include "store/database.h"
 
 namespace keyloft {
 namespace {
@@ -19,11 +19,10 @@ bool StartUp(LoginContext& context) {
   std::error_code ec;
   std::filesystem::create_directory(folder, ec);
   if (!std::filesystem::is_directory(folder)) {
-    context.services.messages.Show("The folder \"" + folder.string() +
-                                       "\" that holds the user files can neither be found nor created" +
-                                       (ec ? ": " + ec.message() : std::string()) + "." + kNewLine +
-                                       "Keyloft will now close.",
-                                   "Keyloft");
+    context.services.messages.Show(
+        "The folder \"" + folder.string() + "\" that holds the user files can neither be found nor created" +
+            (ec ? ": " + ec.message() : std::string()) + "." + kNewLine + "Keyloft will now close.",
+        "Keyloft");
     return false;
   }
   try {
@@ -79,15 +78,13 @@ LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
   const std::int32_t user = list.selected();
   const auto& slot = context.table.at(user);
   if (!slot.unreadable.empty()) {
-    context.services.messages.Show(std::string("This user cannot log in: the user file cannot be read.") + kNewLine +
-                                       slot.unreadable,
-                                   "Login");
+    context.services.messages.Show(
+        std::string("This user cannot log in: the user file cannot be read.") + kNewLine + slot.unreadable, "Login");
     return {LoginOutcome::Kind::Refused};
   }
   if (Trimmed(slot.password) != Trimmed(password)) {
-    context.services.messages.Show(std::string("The password you typed in is incorrect.") + kNewLine +
-                                       "Please try again.",
-                                   "Login");
+    context.services.messages.Show(
+        std::string("The password you typed in is incorrect.") + kNewLine + "Please try again.", "Login");
     return {LoginOutcome::Kind::WrongPassword};
   }
   try {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "LoginContext.h"
+#include "login/LoginContext.h"
 
 namespace keyloft {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Services.h"
-#include "UserList.h"
-#include "UserTable.h"
+#include "login/UserList.h"
+#include "login/UserTable.h"
+#include "platform/Services.h"
 
 namespace keyloft {
 

@@ -1,9 +1,9 @@
-#include "LoginInformation.h"
+#include "login/LoginInformation.h"
 
-#include "Error.h"
-#include "NewUser.h"
-#include "StorableFields.h"
-#include "database.h"
+#include "login/NewUser.h"
+#include "login/StorableFields.h"
+#include "platform/Error.h"
+#include "store/database.h"
 
 namespace keyloft {
 
@@ -25,7 +25,8 @@ bool SaveLoginInfo(Database& db, Services& services, std::int32_t currentUser, c
   try {
     const auto file = db.UserFile(currentUser);
     // Writing record 1 of a missing file would make a new, empty user.
-    if (!std::filesystem::exists(file)) throw Error(kErrFileNotFound, "The user file \"" + file.string() + "\" is missing.");
+    if (!std::filesystem::exists(file))
+      throw Error(kErrFileNotFound, "The user file \"" + file.string() + "\" is missing.");
     db.WriteRecord({hint, userName, password, "", "", ""}, file, 1);
   } catch (const Error& e) {
     services.messages.ShowError(e.number(), std::string("The login information could not be saved: ") + e.what(),

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Services.h"
+#include "platform/Services.h"
 
 namespace keyloft {
 

@@ -1,9 +1,9 @@
-#include "NewUser.h"
+#include "login/NewUser.h"
 
-#include "Error.h"
-#include "StorableFields.h"
-#include "UserFolder.h"
-#include "database.h"
+#include "login/StorableFields.h"
+#include "login/UserFolder.h"
+#include "platform/Error.h"
+#include "store/database.h"
 
 namespace keyloft {
 
@@ -26,9 +26,9 @@ bool CreateUser(LoginContext& context, const std::string& userName, const std::s
   WaitCursorScope wait(context.services.waitCursor);
   const std::int32_t n = CountUserFiles(context.db);
   if (n >= kMaxUsers) {
-    messages.Show("Keyloft holds at most " + std::to_string(kMaxUsers) +
-                      " users. Delete a user before you create another one.",
-                  "New User");
+    messages.Show(
+        "Keyloft holds at most " + std::to_string(kMaxUsers) + " users. Delete a user before you create another one.",
+        "New User");
     return false;
   }
   try {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LoginContext.h"
+#include "login/LoginContext.h"
 
 namespace keyloft {
 

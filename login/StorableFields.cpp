@@ -1,7 +1,7 @@
-#include "StorableFields.h"
+#include "login/StorableFields.h"
 
-#include "CodePage.h"
-#include "Error.h"
+#include "platform/Error.h"
+#include "store/CodePage.h"
 
 namespace keyloft {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "MessageBox.h"
+#include "platform/MessageBox.h"
 
 namespace keyloft {
 

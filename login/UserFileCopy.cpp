@@ -1,12 +1,12 @@
-#include "UserFileCopy.h"
+#include "login/UserFileCopy.h"
 
 #include <system_error>
 #include <vector>
 
-#include "Error.h"
-#include "KeyTables.h"
-#include "OsFile.h"
-#include "database.h"
+#include "platform/Error.h"
+#include "platform/OsFile.h"
+#include "store/KeyTables.h"
+#include "store/database.h"
 
 namespace keyloft {
 namespace {

@@ -1,12 +1,12 @@
-#include "UserFolder.h"
+#include "login/UserFolder.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "Error.h"
-#include "OsFile.h"
-#include "database.h"
+#include "platform/Error.h"
+#include "platform/OsFile.h"
+#include "store/database.h"
 
 namespace keyloft {
 namespace {

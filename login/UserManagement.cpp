@@ -1,10 +1,10 @@
-#include "UserManagement.h"
+#include "login/UserManagement.h"
 
-#include "Error.h"
-#include "Login.h"
-#include "UserFileCopy.h"
-#include "UserFolder.h"
-#include "database.h"
+#include "login/Login.h"
+#include "login/UserFileCopy.h"
+#include "login/UserFolder.h"
+#include "platform/Error.h"
+#include "store/database.h"
 
 namespace keyloft {
 namespace {
@@ -51,8 +51,7 @@ DeleteOutcome DeleteUser(LoginContext& context, const std::string& password) {
     WaitCursorScope wait(context.services.waitCursor);
     context.db.DeleteUserFile(context.db.UserFile(p), p, static_cast<std::int32_t>(context.list.entries().size()));
   } catch (const Error& e) {
-    messages.ShowError(e.number(), std::string("The user could not be deleted completely: ") + e.what(),
-                       "Delete User");
+    messages.ShowError(e.number(), std::string("The user could not be deleted completely: ") + e.what(), "Delete User");
   }
   // The folder has changed either way: the list follows what is there now.
   if (LoadUsers(context) > 0) context.list.Select(static_cast<int>(context.list.entries().size()) - 1);
@@ -93,9 +92,9 @@ void ImportUser(LoginContext& context) {
     }
     const std::int32_t n = CountUserFiles(context.db);
     if (n >= kMaxUsers) {
-      messages.Show("Keyloft holds at most " + std::to_string(kMaxUsers) +
-                        " users. Delete a user before you import another one.",
-                    "Import");
+      messages.Show(
+          "Keyloft holds at most " + std::to_string(kMaxUsers) + " users. Delete a user before you import another one.",
+          "Import");
       return;
     }
     CopyToNewFile(*source, context.db.UserFile(n));

@@ -1,4 +1,4 @@
-#include "OsFile.h"
+#include "platform/OsFile.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "Error.h"
+#include "platform/Error.h"
 
 namespace keyloft::os {
 namespace {

@@ -1,17 +1,17 @@
-#include "OsFile.h"
+#include "platform/OsFile.h"
 
-#include <windows.h>
 #include <bcrypt.h>
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "Error.h"
+#include "platform/Error.h"
 
 namespace keyloft::os {
 namespace {

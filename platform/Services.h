@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Clipboard.h"
-#include "FileDialog.h"
-#include "MessageBox.h"
-#include "ShellOpen.h"
-#include "WaitCursor.h"
+#include "platform/Clipboard.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/ShellOpen.h"
+#include "platform/WaitCursor.h"
 
 namespace keyloft {
 

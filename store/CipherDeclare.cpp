@@ -1,4 +1,4 @@
-#include "CipherDeclare.h"
+#include "store/CipherDeclare.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@ namespace {
 // until the first selection.
 constexpr std::array<std::uint8_t, kNotesKeyLength> kNoKey{};
 int currentNotesKeyIndex = -1;
-}
+}  // namespace
 
 void SelectNotesKey(std::int16_t keyIndex) {
   if (keyIndex < 0 || keyIndex >= kKeyCount) return;
@@ -16,7 +16,8 @@ void SelectNotesKey(std::int16_t keyIndex) {
 }
 
 std::span<const std::uint8_t, kNotesKeyLength> CurrentNotesKey() {
-  return currentNotesKeyIndex < 0 ? std::span<const std::uint8_t, kNotesKeyLength>(kNoKey) : ActiveKeyTables().NotesKey(currentNotesKeyIndex);
+  return currentNotesKeyIndex < 0 ? std::span<const std::uint8_t, kNotesKeyLength>(kNoKey)
+                                  : ActiveKeyTables().NotesKey(currentNotesKeyIndex);
 }
 
 }  // namespace keyloft

@@ -1,11 +1,11 @@
-#include "CodePage.h"
+#include "store/CodePage.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "Error.h"
+#include "platform/Error.h"
 
 namespace keyloft {
 namespace {

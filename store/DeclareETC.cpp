@@ -1,4 +1,4 @@
-#include "DeclareETC.h"
+#include "store/DeclareETC.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@ namespace {
 // until the first selection.
 constexpr std::array<std::uint8_t, kFieldKeyLength> kNoKey{};
 int currentFieldKeyIndex = -1;
-}
+}  // namespace
 
 void SelectFieldKey(std::int16_t keyIndex) {
   if (keyIndex < 0 || keyIndex >= kKeyCount) return;
@@ -16,7 +16,8 @@ void SelectFieldKey(std::int16_t keyIndex) {
 }
 
 std::span<const std::uint8_t, kFieldKeyLength> CurrentFieldKey() {
-  return currentFieldKeyIndex < 0 ? std::span<const std::uint8_t, kFieldKeyLength>(kNoKey) : ActiveKeyTables().FieldKey(currentFieldKeyIndex);
+  return currentFieldKeyIndex < 0 ? std::span<const std::uint8_t, kFieldKeyLength>(kNoKey)
+                                  : ActiveKeyTables().FieldKey(currentFieldKeyIndex);
 }
 
 }  // namespace keyloft

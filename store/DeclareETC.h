@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "KeyTables.h"
+#include "store/KeyTables.h"
 
 namespace keyloft {
 

@@ -1,11 +1,11 @@
-#include "Encryption.h"
+#include "store/Encryption.h"
 
 #include <algorithm>
 
-#include "CipherDeclare.h"
-#include "DeclareETC.h"
-#include "ResidueCipher.h"
-#include "VectorClones.h"
+#include "store/CipherDeclare.h"
+#include "store/DeclareETC.h"
+#include "store/ResidueCipher.h"
+#include "store/VectorClones.h"
 
 namespace keyloft {
 namespace {

@@ -1,12 +1,12 @@
-#include "FillCodes.h"
+#include "store/FillCodes.h"
 
 #include <array>
 #include <memory>
 
-#include "CipherDeclare.h"
-#include "DeclareETC.h"
-#include "Encryption.h"
-#include "KeyTables.h"
+#include "store/CipherDeclare.h"
+#include "store/DeclareETC.h"
+#include "store/Encryption.h"
+#include "store/KeyTables.h"
 
 namespace keyloft {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Encryption.h"
+#include "store/Encryption.h"
 
 namespace keyloft {
 

@@ -1,11 +1,11 @@
-#include "KeyTables.h"
+#include "store/KeyTables.h"
 
 #include <array>
 #include <memory>
 #include <string>
 
-#include "Error.h"
-#include "OsFile.h"
+#include "platform/Error.h"
+#include "platform/OsFile.h"
 
 namespace keyloft {
 namespace {
@@ -111,8 +111,8 @@ KeyTables KeyTables::FromFile(const std::filesystem::path& path) {
 }
 
 std::span<const std::uint8_t, kNotesKeyLength> KeyTables::NotesKey(int index) const {
-  return std::span<const std::uint8_t, kNotesKeyLength>(bytes_.data() + static_cast<std::size_t>(index) * kNotesKeyLength,
-                                                        kNotesKeyLength);
+  return std::span<const std::uint8_t, kNotesKeyLength>(
+      bytes_.data() + static_cast<std::size_t>(index) * kNotesKeyLength, kNotesKeyLength);
 }
 
 std::span<const std::uint8_t, kFieldKeyLength> KeyTables::FieldKey(int index) const {

@@ -1,17 +1,17 @@
-#include "RecordCodec.h"
+#include "store/RecordCodec.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
-#include "CipherDeclare.h"
-#include "DeclareETC.h"
-#include "FillCodes.h"
-#include "KeyTables.h"
-#include "Prefetch.h"
-#include "ResidueCipher.h"
-#include "TrailingCodes.h"
-#include "VectorClones.h"
+#include "store/CipherDeclare.h"
+#include "store/DeclareETC.h"
+#include "store/FillCodes.h"
+#include "store/KeyTables.h"
+#include "store/Prefetch.h"
+#include "store/ResidueCipher.h"
+#include "store/TrailingCodes.h"
+#include "store/VectorClones.h"
 
 namespace keyloft {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Encryption.h"
+#include "store/Encryption.h"
 
 namespace keyloft {
 

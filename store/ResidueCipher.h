@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "VectorClones.h"
+#include "store/VectorClones.h"
 
 namespace keyloft {
 

@@ -1,11 +1,11 @@
-#include "SaltGenerator.h"
+#include "store/SaltGenerator.h"
 
 #include <array>
 #include <cstdint>
 
-#include "Encryption.h"
-#include "KeyTables.h"
-#include "OsFile.h"
+#include "platform/OsFile.h"
+#include "store/Encryption.h"
+#include "store/KeyTables.h"
 
 namespace keyloft {
 

@@ -1,13 +1,13 @@
-#include "database.h"
+#include "store/database.h"
 
 #include <algorithm>
 #include <span>
 #include <system_error>
 #include <utility>
 
-#include "CodePage.h"
-#include "Error.h"
-#include "OsFile.h"
+#include "platform/Error.h"
+#include "platform/OsFile.h"
+#include "store/CodePage.h"
 
 namespace keyloft {
 namespace {
@@ -26,8 +26,8 @@ std::span<std::uint8_t> AsBytes(std::vector<char>& buffer, std::size_t size) {
 std::string Quoted(const path& p) { return "\"" + p.string() + "\""; }
 
 [[noreturn]] void BadRecordNumber(const path& p, std::int32_t r, std::int64_t count) {
-  throw Error(kErrBadRecordNumber, "Record " + std::to_string(r) + " of " + Quoted(p) + " cannot be used: the file has " +
-                                       std::to_string(count) + " whole records.");
+  throw Error(kErrBadRecordNumber, "Record " + std::to_string(r) + " of " + Quoted(p) +
+                                       " cannot be used: the file has " + std::to_string(count) + " whole records.");
 }
 
 std::array<char, kSaltLength> SaltOf(const char* bytes) {
@@ -74,10 +74,11 @@ std::vector<Record> Database::ReadRecords(const path& p, std::int32_t first, std
   const std::int64_t count = size / kRecordBytes;
   if (first < 1 || last < first) BadRecordNumber(p, first < 1 ? first : last, count);
   if (last > count) {
-    throw Error(kErrPastEndOfFile,
-                "Record " + std::to_string(last) + " lies beyond the end of " + Quoted(p) + ", which holds " +
-                    std::to_string(count) + " whole records" +
-                    (size % kRecordBytes ? " and a partial one of " + std::to_string(size % kRecordBytes) + " bytes." : "."));
+    throw Error(
+        kErrPastEndOfFile,
+        "Record " + std::to_string(last) + " lies beyond the end of " + Quoted(p) + ", which holds " +
+            std::to_string(count) + " whole records" +
+            (size % kRecordBytes ? " and a partial one of " + std::to_string(size % kRecordBytes) + " bytes." : "."));
   }
   std::vector<Record> records;
   records.reserve(static_cast<std::size_t>(last - first + 1));

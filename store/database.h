@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordCodec.h"
-#include "SaltGenerator.h"
+#include "store/RecordCodec.h"
+#include "store/SaltGenerator.h"
 
 namespace keyloft {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "Error.h"
-#include "KeyTables.h"
-#include "OsFile.h"
+#include "platform/Error.h"
+#include "platform/OsFile.h"
+#include "store/KeyTables.h"
 
 int main(int argc, char** argv) {
   if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {

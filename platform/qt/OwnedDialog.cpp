@@ -1,4 +1,4 @@
-#include "OwnedDialog.h"
+#include "platform/qt/OwnedDialog.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "QtFileDialog.h"
+#include "platform/qt/QtFileDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

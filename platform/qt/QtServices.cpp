@@ -1,10 +1,10 @@
-#include "QtServices.h"
+#include "platform/qt/QtServices.h"
 
-#include "QtClipboard.h"
-#include "QtFileDialog.h"
-#include "QtMessageBox.h"
-#include "QtShellOpen.h"
-#include "QtWaitCursor.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtFileDialog.h"
+#include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtShellOpen.h"
+#include "platform/qt/QtWaitCursor.h"
 
 namespace keyloft {
 

@@ -1,4 +1,4 @@
-#include "QtShellOpen.h"
+#include "platform/qt/QtShellOpen.h"
 
 #include <QDesktopServices>
 #include <QUrl>

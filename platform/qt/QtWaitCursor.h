@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WaitCursor.h"
+#include "platform/WaitCursor.h"
 
 namespace keyloft {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AboutInfo.h"
-#include "Error.h"
+#include "accounts/AboutInfo.h"
+#include "platform/Error.h"
 
 namespace keyloft {
 namespace {

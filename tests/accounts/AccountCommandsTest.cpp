@@ -2,9 +2,9 @@
 // Help menu's targets.
 #include <gtest/gtest.h>
 
-#include "AccountCommands.h"
-#include "AccountFixture.h"
-#include "AccountLoad.h"
+#include "accounts/AccountCommands.h"
+#include "accounts/AccountLoad.h"
+#include "tests/accounts/AccountFixture.h"
 
 namespace keyloft::test {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "AccountList.h"
-#include "FakeServices.h"
-#include "TempFolder.h"
-#include "database.h"
+#include "accounts/AccountList.h"
+#include "store/database.h"
+#include "tests/fakes/FakeServices.h"
+#include "tests/support/TempFolder.h"
 
 namespace keyloft::test {
 
@@ -27,16 +27,16 @@ class AccountFixture : public testing::Test {
   // The texts of account i in list column order.
   static AccountRow Account(int i) {
     const std::string n = std::to_string(i);
-    return AccountRow{{"Title " + n, "user" + n, "pw" + n, "mail" + n + "@example.org",
-                       "www.site" + n + ".example.org", "note " + n}};
+    return AccountRow{{"Title " + n, "user" + n, "pw" + n, "mail" + n + "@example.org", "www.site" + n + ".example.org",
+                       "note " + n}};
   }
 
   // Written in record order: field 4 the website, field 5 the e-mail address.
   void WriteAccounts(int count) {
     for (int i = 1; i <= count; ++i) {
       const AccountRow a = Account(i);
-      db_.WriteRecord({a[Column::Title], a[Column::UserName], a[Column::Password], a[Column::Website],
-                       a[Column::Email], a[Column::Notes]},
+      db_.WriteRecord({a[Column::Title], a[Column::UserName], a[Column::Password], a[Column::Website], a[Column::Email],
+                       a[Column::Notes]},
                       UserFile(), i + 1);
     }
   }

@@ -4,11 +4,11 @@
 
 #include <chrono>
 
-#include "AccountFixture.h"
-#include "AccountLoad.h"
-#include "DoubleClickGate.h"
-#include "LayoutRule.h"
-#include "RecordCodec.h"
+#include "accounts/AccountLoad.h"
+#include "accounts/DoubleClickGate.h"
+#include "accounts/LayoutRule.h"
+#include "store/RecordCodec.h"
+#include "tests/accounts/AccountFixture.h"
 
 namespace keyloft::test {
 namespace {
@@ -63,7 +63,7 @@ class PartialRecordTest : public AccountFixture {
 };
 
 TEST_F(PartialRecordTest, APartialRecordThatRoundsUpIsReportedAndLeftOut) {
-  WriteAccounts(2);  // three records in all
+  WriteAccounts(2);              // three records in all
   AppendBytes(kRecordSize / 2);  // 3.5 rounds to 4
 
   ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));

@@ -2,10 +2,10 @@
 // one row changed, and nothing written when the input or the store says no.
 #include <gtest/gtest.h>
 
-#include "AccountFixture.h"
-#include "AccountLoad.h"
-#include "AccountSaves.h"
-#include "RecordCodec.h"
+#include "accounts/AccountLoad.h"
+#include "accounts/AccountSaves.h"
+#include "store/RecordCodec.h"
+#include "tests/accounts/AccountFixture.h"
 
 namespace keyloft::test {
 namespace {
@@ -59,8 +59,8 @@ TEST_F(AccountSavesTest, AddingAfterADeleteKeepsTheRowCommandsOff) {
 
 TEST_F(AccountSavesTest, BlanksAroundEveryTextAreRemovedInFileAndList) {
   Load(0);
-  AccountRow typed{{"  My  Bank  ", " me ", "  pass word ", " a@example.org  ", "  www.example.org ",
-                    "  line 1\r\n  line 2  "}};
+  AccountRow typed{
+      {"  My  Bank  ", " me ", "  pass word ", " a@example.org  ", "  www.example.org ", "  line 1\r\n  line 2  "}};
   const AccountRow stored{{"My  Bank", "me", "pass word", "a@example.org", "www.example.org", "line 1\r\n  line 2"}};
 
   ASSERT_EQ(saves_.NextFrame(typed), SaveOutcome::Saved);
@@ -72,8 +72,8 @@ TEST_F(AccountSavesTest, BlanksAroundEveryTextAreRemovedInFileAndList) {
 TEST_F(AccountSavesTest, ATitleOnlyAccountHasFiveEmptyFieldsAndTheLongestTextsAreKeptWhole) {
   Load(0);
   const AccountRow titleOnly{{"Only a title", "", "", "", "", ""}};
-  const AccountRow longest{{std::string(100, 't'), std::string(100, 'u'), std::string(100, 'p'),
-                            std::string(200, 'e'), std::string(200, 'w'), std::string(3000, 'n')}};
+  const AccountRow longest{{std::string(100, 't'), std::string(100, 'u'), std::string(100, 'p'), std::string(200, 'e'),
+                            std::string(200, 'w'), std::string(3000, 'n')}};
 
   ASSERT_EQ(saves_.NextFrame(titleOnly), SaveOutcome::Saved);
   ASSERT_EQ(saves_.NextFrame(longest), SaveOutcome::Saved);
@@ -135,8 +135,8 @@ TEST_F(AccountSavesTest, ACharacterThatCannotBeStoredIsRefusedNamingTheField) {
     const char* field;
     std::string text;
   } cases[] = {
-      {Column::Title, "Display Title", "Snow \xE2\x98\x83"},        // U+2603
-      {Column::Password, "Password", "p\xC3\xBF"},                  // U+00FF, code 255
+      {Column::Title, "Display Title", "Snow \xE2\x98\x83"},      // U+2603
+      {Column::Password, "Password", "p\xC3\xBF"},                // U+00FF, code 255
       {Column::Notes, "Notes", "fine\r\nthen \xF0\x9F\x94\x91"},  // U+1F511
   };
   for (const auto& c : cases) {

@@ -13,14 +13,14 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTableView>
 #include <QtTest/QTest>
 
-#include "AccountFixture.h"
-#include "frmMain.h"
+#include "accounts/ui/frmMain.h"
+#include "tests/accounts/AccountFixture.h"
 
 namespace keyloft::test {
 namespace {
@@ -60,10 +60,9 @@ class AccountWindowTest : public AccountFixture {
   }
   void Click(int row) { QTest::mouseClick(LV()->viewport(), Qt::LeftButton, {}, RowCentre(row)); }
 
-  static constexpr const char* kRowCommands[] = {"mnuedit",     "mnudelete", "mnuclipboard", "mnusendemail",
-                                                 "mnuvistweb",  "Button2",   "Button3",      "Button5",
-                                                 "Button7",     "Button8"};
-  static constexpr const char* kAlwaysEnabled[] = {"mnuedituser", "mnuswitch", "mnuexit", "mnunew",  "mnuman",
+  static constexpr const char* kRowCommands[] = {"mnuedit", "mnudelete", "mnuclipboard", "mnusendemail", "mnuvistweb",
+                                                 "Button2", "Button3",   "Button5",      "Button7",      "Button8"};
+  static constexpr const char* kAlwaysEnabled[] = {"mnuedituser", "mnuswitch",     "mnuexit",  "mnunew",  "mnuman",
                                                    "mnudoc",      "mnuwebaddress", "mnuabout", "Button1", "Button10"};
   void ExpectRowCommands(bool enabled) const {
     for (const char* name : kRowCommands) EXPECT_EQ(Action(name)->isEnabled(), enabled) << name;
@@ -128,7 +127,8 @@ TEST_F(AccountWindowTest, MenusAndToolbarCarryTheirCaptionsOrderSeparatorsAndSho
     return items.join(QStringLiteral(" | "));
   };
   QStringList menus;
-  for (const QAction* menu : window_->menuBar()->actions()) menus << menu->text() + ": " + describe(menu->menu()->actions());
+  for (const QAction* menu : window_->menuBar()->actions())
+    menus << menu->text() + ": " + describe(menu->menu()->actions());
   EXPECT_EQ(menus, QStringList({
                        "&File: Login Information... | - | Switch Users [Alt+Backspace] | - | Quit [Ctrl+Q]",
                        "&Account: New... [Ctrl+N] | Edit... | Delete... | - | Copy to Clipboard | - | "
@@ -215,7 +215,7 @@ TEST_F(AccountWindowTest, EveryDialogDisablesTheWindowUntilItClosesInAnyWay) {
     const char* dialog;
     const char* closedBy;  // a button, or "" for the close box, or "Escape"
   } cases[] = {
-      {"mnunew", "frmNew", "Command1"}, {"Button1", "frmNew", ""},   {"mnunew", "frmNew", "Escape"},
+      {"mnunew", "frmNew", "Command1"},   {"Button1", "frmNew", ""},  {"mnunew", "frmNew", "Escape"},
       {"mnuedit", "frmEdit", "Command1"}, {"Button2", "frmEdit", ""}, {"mnuabout", "frmAbout", "Command1"},
       {"mnuabout", "frmAbout", ""},
   };

@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "FakeServices.h"
-#include "TempFolder.h"
-#include "database.h"
-#include "frmMain.h"
+#include "accounts/ui/frmMain.h"
+#include "store/database.h"
+#include "tests/fakes/FakeServices.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -30,9 +30,7 @@ void Save(QWidget* widget, const QString& folder, const char* name) {
   std::printf("%s\n", qPrintable(path));
 }
 
-QDialog* Dialog(QWidget* window, const char* name) {
-  return window->findChild<QDialog*>(QString::fromLatin1(name));
-}
+QDialog* Dialog(QWidget* window, const char* name) { return window->findChild<QDialog*>(QString::fromLatin1(name)); }
 
 }  // namespace
 
@@ -52,7 +50,8 @@ int main(int argc, char** argv) {
   db.WriteRecord({"my hint", "alice", "secret", "", "", ""}, db.UserFile(0), 0);
   db.WriteRecord({"my hint", "bob", "secret", "", "", ""}, db.UserFile(1), 0);
   const keyloft::Fields accounts[] = {
-      {"Bank", "alice.smith", "Tr0ub4dor&3", "https://bank.example.com", "alice@example.org", "PIN letter in the drawer"},
+      {"Bank", "alice.smith", "Tr0ub4dor&3", "https://bank.example.com", "alice@example.org",
+       "PIN letter in the drawer"},
       {"Mail", "alice", "correct horse battery", "mail.example.org", "alice@example.org", ""},
       {"Library", "card 0815", "1234", "library.example.net", "", "Renew books\r\nevery 4 weeks"},
       {"Shop", "alice_s", "p@ss", "shop.example.com", "alice.s@example.org", "Gift cards: 2"},

@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "FakeServices.h"
-#include "KlfVault.h"
-#include "TempFolder.h"
-#include "frmLogin.h"
-#include "frmMain.h"
+#include "accounts/ui/frmMain.h"
+#include "klfvault/KlfVault.h"
+#include "login/ui/frmLogin.h"
+#include "tests/fakes/FakeServices.h"
+#include "tests/support/TempFolder.h"
 
 namespace keyloft {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "FakeServices.h"
-#include "LoginContext.h"
-#include "TempFolder.h"
-#include "database.h"
+#include "login/LoginContext.h"
+#include "store/database.h"
+#include "tests/fakes/FakeServices.h"
+#include "tests/support/TempFolder.h"
 
 namespace keyloft::test {
 

@@ -1,6 +1,6 @@
-#include "Login.h"
+#include "login/Login.h"
 
-#include "LoginFixture.h"
+#include "tests/login/LoginFixture.h"
 
 namespace keyloft {
 namespace {
@@ -19,8 +19,7 @@ TEST_F(StartUpAndLogin, NoUsersGiveThePlaceholderAndTheNoUserMessage) {
   EXPECT_FALSE(std::filesystem::exists(db_.IdFile()));
 
   EXPECT_EQ(LoginNow(context_, "anything").kind, LoginOutcome::Kind::NoUser);
-  EXPECT_EQ(LastMessage(),
-            "There is no user to log into!\r\nPlease create a new user by clicking on 'Manage Users'.");
+  EXPECT_EQ(LastMessage(), "There is no user to log into!\r\nPlease create a new user by clicking on 'Manage Users'.");
   EXPECT_EQ(LastTitle(), "Login");
   EXPECT_EQ(fakes_.waitCursor.depth, 0);
 }
@@ -63,10 +62,10 @@ TEST_F(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
     LoginOutcome::Kind outcome;
   };
   const Case cases[] = {
-      {0, "Secret", LoginOutcome::Kind::LoggedIn},    {0, "  Secret   ", LoginOutcome::Kind::LoggedIn},
-      {0, "secret", LoginOutcome::Kind::WrongPassword}, {0, "", LoginOutcome::Kind::WrongPassword},
+      {0, "Secret", LoginOutcome::Kind::LoggedIn},       {0, "  Secret   ", LoginOutcome::Kind::LoggedIn},
+      {0, "secret", LoginOutcome::Kind::WrongPassword},  {0, "", LoginOutcome::Kind::WrongPassword},
       {0, "Sec ret", LoginOutcome::Kind::WrongPassword}, {1, "", LoginOutcome::Kind::LoggedIn},
-      {1, "   ", LoginOutcome::Kind::LoggedIn},           {1, "x", LoginOutcome::Kind::WrongPassword},
+      {1, "   ", LoginOutcome::Kind::LoggedIn},          {1, "x", LoginOutcome::Kind::WrongPassword},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.user << " '" << c.typed << "'");

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "FakeServices.h"
-#include "TempFolder.h"
-#include "database.h"
-#include "frmEditUser.h"
-#include "frmLogin.h"
+#include "login/ui/frmEditUser.h"
+#include "login/ui/frmLogin.h"
+#include "store/database.h"
+#include "tests/fakes/FakeServices.h"
+#include "tests/support/TempFolder.h"
 
 namespace keyloft {
 namespace {

@@ -1,8 +1,8 @@
-#include "NewUser.h"
+#include "login/NewUser.h"
 
-#include "Login.h"
-#include "LoginFixture.h"
-#include "LoginInformation.h"
+#include "login/Login.h"
+#include "login/LoginInformation.h"
+#include "tests/login/LoginFixture.h"
 
 namespace keyloft {
 namespace {
@@ -23,7 +23,8 @@ TEST_F(UserDialogs, CreateUserRefusesBadInputAndWritesNothing) {
     const char* title;
   };
   const char* blank = "The User Name and Password field must have at least one valid character";
-  const char* mismatch = "Please make sure the password is typed in correctly.\r\nThe password and the confirmation do not match!";
+  const char* mismatch =
+      "Please make sure the password is typed in correctly.\r\nThe password and the confirmation do not match!";
   const Case cases[] = {
       {"blank name", "   ", "pw", "pw", "", blank, "Keyloft"},
       {"empty name", "", "pw", "pw", "", blank, "Keyloft"},

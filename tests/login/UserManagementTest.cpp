@@ -1,7 +1,7 @@
-#include "UserManagement.h"
+#include "login/UserManagement.h"
 
-#include "Login.h"
-#include "LoginFixture.h"
+#include "login/Login.h"
+#include "tests/login/LoginFixture.h"
 
 namespace keyloft {
 namespace {

@@ -1,8 +1,8 @@
-#include "CodePage.h"
+#include "store/CodePage.h"
 
 #include <gtest/gtest.h>
 
-#include "Error.h"
+#include "platform/Error.h"
 
 namespace keyloft {
 namespace {
@@ -16,11 +16,11 @@ TEST(CodePage, ConvertsBothWays) {
   const RoundTrip cases[] = {
       {"", ""},
       {"plain ASCII 123 !~", "plain ASCII 123 !~"},
-      {"\xE2\x82\xAC", "\x80"},                   // euro sign
-      {"\xC5\x92\xC5\x93", "\x8C\x9C"},           // OE ligatures
-      {"\xC5\xBD\xC5\xBE", "\x8E\x9E"},           // Z and z with caron
-      {"\xE2\x80\x9C\xE2\x80\x9D", "\x93\x94"},   // curly quotes
-      {"caf\xC3\xA9 \xC3\x9F", "caf\xE9 \xDF"},   // Latin-1 range
+      {"\xE2\x82\xAC", "\x80"},                      // euro sign
+      {"\xC5\x92\xC5\x93", "\x8C\x9C"},              // OE ligatures
+      {"\xC5\xBD\xC5\xBE", "\x8E\x9E"},              // Z and z with caron
+      {"\xE2\x80\x9C\xE2\x80\x9D", "\x93\x94"},      // curly quotes
+      {"caf\xC3\xA9 \xC3\x9F", "caf\xE9 \xDF"},      // Latin-1 range
       {"\xC2\x81\xC2\x8D\xC2\x9D", "\x81\x8D\x9D"},  // undefined codes survive as C1 controls
   };
   for (const auto& c : cases) {
@@ -57,10 +57,10 @@ TEST(CodePage, RefusesWhatCannotBeStoredAndNamesIt) {
     const char* named;
   };
   const Case cases[] = {
-      {"y\xC3\xBF", "U+00FF"},                  // code 255 deciphers as 0
-      {"\xE4\xB8\xAD", "U+4E2D"},               // CJK
-      {"ok \xF0\x9F\x94\x91", "U+1F511"},       // emoji outside the BMP
-      {"\xC4\x89", "U+0109"},                   // c with circumflex
+      {"y\xC3\xBF", "U+00FF"},             // code 255 deciphers as 0
+      {"\xE4\xB8\xAD", "U+4E2D"},          // CJK
+      {"ok \xF0\x9F\x94\x91", "U+1F511"},  // emoji outside the BMP
+      {"\xC4\x89", "U+0109"},              // c with circumflex
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);

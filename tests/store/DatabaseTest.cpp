@@ -1,13 +1,13 @@
-#include "database.h"
+#include "store/database.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../support/TempFolder.h"
-#include "Error.h"
-#include "KeyTables.h"
+#include "platform/Error.h"
+#include "store/KeyTables.h"
+#include "tests/support/TempFolder.h"
 
 namespace keyloft {
 namespace {
@@ -55,8 +55,8 @@ TEST_F(Store, ReadsARecordBuiltByHand) {
   const auto notes = ActiveKeyTables().NotesKey(keyIndex);
   const auto field = ActiveKeyTables().FieldKey(keyIndex);
 
-  const std::string texts[6] = {"The title", "me@home", "s3cr\xE9t", "https://example.org", "me@example.org",
-                                "line one\r\nline two"};
+  const std::string texts[6] = {"The title",           "me@home",        "s3cr\xE9t",
+                                "https://example.org", "me@example.org", "line one\r\nline two"};
   struct Layout {
     int number, offset, width, keyStart;  // keyStart: 1-based field key position, 0 for the notes key
   };
@@ -68,7 +68,8 @@ TEST_F(Store, ReadsARecordBuiltByHand) {
     std::string plain = texts[l.number - 1];
     plain.resize(3000, ' ');
     for (int i = 1; i <= l.width; ++i) {
-      int k = l.keyStart == 0 ? notes[static_cast<std::size_t>(i - 1)] : field[static_cast<std::size_t>(l.keyStart + i - 2)];
+      int k = l.keyStart == 0 ? notes[static_cast<std::size_t>(i - 1)]
+                              : field[static_cast<std::size_t>(l.keyStart + i - 2)];
       int a = l.width <= 100 ? static_cast<unsigned char>(salt[static_cast<std::size_t>(i - 1)]) : i;
       int v = static_cast<unsigned char>(plain[static_cast<std::size_t>(i - 1)]) + k + a + l.number;
       while (v > 255) v -= 255;
@@ -166,7 +167,10 @@ TEST_F(Store, BadReadsAndWritesAreErrorsThatChangeNothing) {
       {"write two past the end", [&] { db_.WriteRecord(Account(9), path, 4); }, kErrBadRecordNumber},
       {"write a negative record", [&] { db_.WriteRecord(Account(9), path, -1); }, kErrBadRecordNumber},
       {"write record 2 of a new file", [&] { db_.WriteRecord(Account(9), db_.UserFile(8), 2); }, kErrBadRecordNumber},
-      {"write an unstorable character", [&] { db_.WriteRecord({"t", "\xE4\xB8\xAD", "", "", "", ""}, path, 2); },
+      {"write an unstorable character",
+       [&] {
+         db_.WriteRecord({"t", "\xE4\xB8\xAD", "", "", "", ""}, path, 2);
+       },
        kErrInvalidArgument},
   };
   for (const auto& c : cases) {

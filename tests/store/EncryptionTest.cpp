@@ -1,12 +1,12 @@
-#include "Encryption.h"
+#include "store/Encryption.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "CipherDeclare.h"
-#include "DeclareETC.h"
+#include "store/CipherDeclare.h"
+#include "store/DeclareETC.h"
 
 namespace keyloft {
 namespace {
@@ -17,10 +17,10 @@ TEST(WrapCode, FoldsIntoRange) {
     int value, modulus, expected;
   };
   const Case cases[] = {
-      {true, 255, 255, 255}, {true, 256, 255, 1},   {true, 510, 255, 255}, {true, 3516, 255, 201},
-      {true, 1, 255, 1},     {true, 284, 255, 29},  {true, 999, 999, 999}, {true, 1000, 999, 1},
-      {true, 1530, 999, 531}, {true, -7, 255, -7},  {false, 0, 255, 0},    {false, -1, 255, 254},
-      {false, -255, 255, 0}, {false, -256, 255, 254}, {false, -3260, 255, 55}, {false, -190, 255, 65},
+      {true, 255, 255, 255},  {true, 256, 255, 1},     {true, 510, 255, 255},   {true, 3516, 255, 201},
+      {true, 1, 255, 1},      {true, 284, 255, 29},    {true, 999, 999, 999},   {true, 1000, 999, 1},
+      {true, 1530, 999, 531}, {true, -7, 255, -7},     {false, 0, 255, 0},      {false, -1, 255, 254},
+      {false, -255, 255, 0},  {false, -256, 255, 254}, {false, -3260, 255, 55}, {false, -190, 255, 65},
       {false, 300, 255, 300},
   };
   for (const auto& c : cases) {

@@ -1,4 +1,4 @@
-#include "KeyTables.h"
+#include "store/KeyTables.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "../support/TempFolder.h"
-#include "CipherDeclare.h"
-#include "DeclareETC.h"
-#include "Encryption.h"
-#include "Error.h"
-#include "database.h"
+#include "platform/Error.h"
+#include "store/CipherDeclare.h"
+#include "store/DeclareETC.h"
+#include "store/Encryption.h"
+#include "store/database.h"
+#include "tests/support/TempFolder.h"
 
 namespace keyloft {
 namespace {
@@ -45,9 +45,7 @@ TEST(BuiltInKeyTables, UseOnlyTheAlphabetWithEvenFrequencies) {
 
 // Every installation must read every other's user files: the built-in tables
 // may never change. A change of the generator or its seed fails here.
-TEST(BuiltInKeyTables, AreFixedForever) {
-  EXPECT_EQ(Fnv1a(KeyTables::BuiltIn().Bytes()), 0x5536C4E98CA0CCD0ull);
-}
+TEST(BuiltInKeyTables, AreFixedForever) { EXPECT_EQ(Fnv1a(KeyTables::BuiltIn().Bytes()), 0x5536C4E98CA0CCD0ull); }
 
 class KeyTableFile : public testing::Test {
  protected:

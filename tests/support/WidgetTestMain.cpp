@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 int main(int argc, char** argv) {
   keyloft::test::TempFolder home;

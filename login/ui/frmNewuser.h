@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "LoginContext.h"
+#include "login/LoginContext.h"
 
 class QLineEdit;
 

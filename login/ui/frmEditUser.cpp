@@ -1,14 +1,14 @@
-#include "frmEditUser.h"
+#include "login/ui/frmEditUser.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Error.h"
-#include "LoginInformation.h"
-#include "OwnedDialog.h"
-#include "UserDialogLayout.h"
+#include "login/LoginInformation.h"
+#include "login/ui/UserDialogLayout.h"
+#include "platform/Error.h"
+#include "platform/qt/OwnedDialog.h"
 
 namespace keyloft {
 

@@ -1,4 +1,4 @@
-#include "frmLogin.h"
+#include "login/ui/frmLogin.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,10 +11,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Login.h"
-#include "OwnedDialog.h"
-#include "UserManagement.h"
-#include "frmNewuser.h"
+#include "login/Login.h"
+#include "login/UserManagement.h"
+#include "login/ui/frmNewuser.h"
+#include "platform/qt/OwnedDialog.h"
 
 namespace keyloft {
 namespace {
@@ -128,15 +128,12 @@ void frmLogin::ShowUsers() {
 void frmLogin::LoginNow() {
   const LoginOutcome outcome = keyloft::LoginNow(context_, txtPassword_->text().toStdString());
   switch (outcome.kind) {
-    case LoginOutcome::Kind::NoUser:
-      txtPassword_->clear();
-      break;
+    case LoginOutcome::Kind::NoUser: txtPassword_->clear(); break;
     case LoginOutcome::Kind::WrongPassword:
       txtPassword_->selectAll();
       txtPassword_->setFocus();
       break;
-    case LoginOutcome::Kind::Refused:
-      break;
+    case LoginOutcome::Kind::Refused: break;
     case LoginOutcome::Kind::LoggedIn:
       loggedIn_(outcome.user);
       close();
@@ -154,11 +151,8 @@ void frmLogin::OpenNewUser() {
 
 void frmLogin::DeleteSelectedUser() {
   switch (DeleteUser(context_, txtPassword_->text().toStdString())) {
-    case DeleteOutcome::WrongPassword:
-      txtPassword_->setFocus();
-      break;
-    case DeleteOutcome::Kept:
-      break;
+    case DeleteOutcome::WrongPassword: txtPassword_->setFocus(); break;
+    case DeleteOutcome::Kept: break;
     case DeleteOutcome::Deleted:
       txtPassword_->clear();
       ShowUsers();

@@ -8,12 +8,12 @@
 #include <functional>
 #include <tuple>
 
-#include "AccountCommands.h"
-#include "AccountList.h"
-#include "AccountSaves.h"
-#include "DoubleClickGate.h"
-#include "SecretClipboard.h"
-#include "Services.h"
+#include "accounts/AccountCommands.h"
+#include "accounts/AccountList.h"
+#include "accounts/AccountSaves.h"
+#include "accounts/DoubleClickGate.h"
+#include "accounts/SecretClipboard.h"
+#include "platform/Services.h"
 
 class QAction;
 class QMenu;

@@ -2,7 +2,7 @@
 
 #include <QAbstractTableModel>
 
-#include "AccountList.h"
+#include "accounts/AccountList.h"
 
 namespace keyloft {
 

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "LoginContext.h"
+#include "login/LoginContext.h"
 
 class QAction;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "AccountTableModel.h"
+#include "accounts/ui/AccountTableModel.h"
 
 #include <array>
 
@@ -28,7 +28,8 @@ QVariant AccountTableModel::data(const QModelIndex& index, int role) const {
   if (column == Column::Password && !showPasswords_ && !text.empty()) return QString(kMaskLength, QChar(0x2022));
   QString shown = QString::fromStdString(text);
   // A cell is one line: the line breaks of the notes show as blanks.
-  if (column == Column::Notes) shown.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  if (column == Column::Notes)
+    shown.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
   return shown;
 }
 

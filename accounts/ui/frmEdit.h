@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "AccountRow.h"
+#include "accounts/AccountRow.h"
 
 class QPushButton;
 

@@ -1,11 +1,11 @@
-#include "frmEdit.h"
+#include "accounts/ui/frmEdit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "AccountForm.h"
-#include "AccountSaves.h"
-#include "DialogFrame.h"
+#include "accounts/AccountSaves.h"
+#include "accounts/ui/AccountForm.h"
+#include "accounts/ui/DialogFrame.h"
 
 namespace keyloft {
 
@@ -22,14 +22,9 @@ frmEdit::frmEdit(AccountSaves& saves, int row, const AccountRow& stored, QWidget
 
 void frmEdit::SaveChanges() {
   switch (saves_.SaveEdit(row_, form_->Typed())) {
-    case SaveOutcome::Saved:
-      close();
-      break;
-    case SaveOutcome::BlankTitle:
-      form_->Text1()->setFocus();
-      break;
-    case SaveOutcome::Refused:
-      break;
+    case SaveOutcome::Saved: close(); break;
+    case SaveOutcome::BlankTitle: form_->Text1()->setFocus(); break;
+    case SaveOutcome::Refused: break;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "frmAbout.h"
+#include "accounts/ui/frmAbout.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "AboutInfo.h"
-#include "DialogFrame.h"
-#include "ShellOpen.h"
-#include "ShellTargets.h"
+#include "accounts/AboutInfo.h"
+#include "accounts/ShellTargets.h"
+#include "accounts/ui/DialogFrame.h"
+#include "platform/ShellOpen.h"
 
 namespace keyloft {
 namespace {
 
 struct Line {
-  int y;            // twips
+  int y;  // twips
   std::string text;
   std::string link;  // what a click opens; empty for a plain line
   bool bold = false;

@@ -1,4 +1,4 @@
-#include "frmMain.h"
+#include "accounts/ui/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,17 +10,17 @@
 #include <QMouseEvent>
 #include <QPixmapCache>
 #include <QScreen>
-#include <QToolBar>
 #include <QTableView>
+#include <QToolBar>
 
-#include "AccountLoad.h"
-#include "AccountTableModel.h"
-#include "LayoutRule.h"
-#include "OwnedDialog.h"
-#include "database.h"
-#include "frmAbout.h"
-#include "frmEdit.h"
-#include "frmNew.h"
+#include "accounts/AccountLoad.h"
+#include "accounts/LayoutRule.h"
+#include "accounts/ui/AccountTableModel.h"
+#include "accounts/ui/frmAbout.h"
+#include "accounts/ui/frmEdit.h"
+#include "accounts/ui/frmNew.h"
+#include "platform/qt/OwnedDialog.h"
+#include "store/database.h"
 
 namespace keyloft {
 namespace {
@@ -55,8 +55,7 @@ QIcon ToolbarIcon(const char* image, bool hasDisabledImage) {
 
 }  // namespace
 
-frmMain::frmMain(Database& db, std::int32_t currentUser, Services& services, AccountWindowHooks hooks,
-                 QWidget* parent)
+frmMain::frmMain(Database& db, std::int32_t currentUser, Services& services, AccountWindowHooks hooks, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
       hooks_(std::move(hooks)),
@@ -110,8 +109,8 @@ void frmMain::CreateMenus() {
   connect(AddItem(mnufile, "mnuedituser", "Login Information..."), &QAction::triggered, this,
           [this] { OpenLoginInformation(); });
   mnufile->addSeparator();
-  connect(AddItem(mnufile, "mnuswitch", "Switch Users", QKeySequence(Qt::ALT | Qt::Key_Backspace)),
-          &QAction::triggered, this, [this] { SwitchUsers(); });
+  connect(AddItem(mnufile, "mnuswitch", "Switch Users", QKeySequence(Qt::ALT | Qt::Key_Backspace)), &QAction::triggered,
+          this, [this] { SwitchUsers(); });
   mnufile->addSeparator();
   connect(AddItem(mnufile, "mnuexit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this,
           [this] { Quit(); });

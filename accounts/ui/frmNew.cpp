@@ -1,11 +1,11 @@
-#include "frmNew.h"
+#include "accounts/ui/frmNew.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "AccountForm.h"
-#include "AccountSaves.h"
-#include "DialogFrame.h"
+#include "accounts/AccountSaves.h"
+#include "accounts/ui/AccountForm.h"
+#include "accounts/ui/DialogFrame.h"
 
 namespace keyloft {
 
@@ -20,15 +20,12 @@ frmNew::frmNew(AccountSaves& saves, QWidget* parent) : QDialog(parent), saves_(s
 
 void frmNew::NextFrame() {
   switch (saves_.NextFrame(form_->Typed())) {
-    case SaveOutcome::Saved:
-      close();
-      break;
+    case SaveOutcome::Saved: close(); break;
     case SaveOutcome::BlankTitle:
       form_->Text1()->setFocus();
       Command2->setText(QStringLiteral("Next"));
       break;
-    case SaveOutcome::Refused:
-      break;
+    case SaveOutcome::Refused: break;
   }
 }
 

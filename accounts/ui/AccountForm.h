@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "AccountRow.h"
+#include "accounts/AccountRow.h"
 
 class QLineEdit;
 class QPlainTextEdit;

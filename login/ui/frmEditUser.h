@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "Services.h"
+#include "platform/Services.h"
 
 class QLineEdit;
 

@@ -1,20 +1,20 @@
-#include "AccountForm.h"
+#include "accounts/ui/AccountForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
 
-#include "DialogFrame.h"
+#include "accounts/ui/DialogFrame.h"
 
 namespace keyloft {
 namespace {
 
-constexpr std::array<const char*, kColumnCount> kLabels = {"Display Title:", "User Name:", "Password:",
-                                                           "E-Mail:",        "Website:",   "Notes:"};
+constexpr std::array<const char*, kColumnCount> kLabels = {
+    "Display Title:", "User Name:", "Password:", "E-Mail:", "Website:", "Notes:"};
 constexpr int kRevealWidth = 40;
 constexpr int kRevealGap = 4;
 constexpr int kLabelGap = 6;
@@ -27,7 +27,8 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
   // The boxes start at x 1200 twips and end at 5055; they start further right
   // only when the system's font needs more room for the labels.
   int labelWidth = 0;
-  for (const char* label : kLabels) labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(QLatin1String(label)));
+  for (const char* label : kLabels)
+    labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(QLatin1String(label)));
   const int boxLeft = std::max(Px(1200), Px(120) + labelWidth + kLabelGap);
   const int boxWidth = Px(1200 + 3855) - boxLeft;
   for (int i = 0; i < kColumnCount - 1; ++i) {

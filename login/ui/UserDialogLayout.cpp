@@ -1,4 +1,4 @@
-#include "UserDialogLayout.h"
+#include "login/ui/UserDialogLayout.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "DialogFrame.h"
+#include "accounts/ui/DialogFrame.h"
 
 #include <QDialog>
 #include <QIcon>

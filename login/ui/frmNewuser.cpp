@@ -1,12 +1,12 @@
-#include "frmNewuser.h"
+#include "login/ui/frmNewuser.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "NewUser.h"
-#include "UserDialogLayout.h"
+#include "login/NewUser.h"
+#include "login/ui/UserDialogLayout.h"
 
 namespace keyloft {
 
