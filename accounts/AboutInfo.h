@@ -7,7 +7,6 @@ namespace keyloft {
 
 // The facts the About box and the Help menu show about the program.
 inline constexpr char kMakerName[] = "the Keyloft team";
-inline constexpr char kVersionLine[] = "Version 1.2";
 inline constexpr char kFaultReportAddress[] = "bugs@keyloft.example.org";
 // The icons are our own drawings; the line thanks the toolkit that draws them.
 inline constexpr char kCreditedSiteLine[] = "https://www.qt.io,";

@@ -47,8 +47,9 @@ void AccountCommands::VisitWebsite() {
   }
   const auto target = WebsiteTarget(website);
   if (!target) {
-    services_.messages.Show("The stored website is not a web address, so it is not opened:\r\n" + website +
-                                "\r\n\r\nOnly http and https addresses, or host names such as www.example.org, are "
+    services_.messages.Show(std::string("The stored website is not a web address, so it is not opened:") + kNewLine +
+                                website + kNewLine + kNewLine +
+                                "Only http and https addresses, or host names such as www.example.org, are "
                                 "opened.",
                             "Visit Website");
     return;

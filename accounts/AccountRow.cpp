@@ -3,15 +3,22 @@
 #include <utility>
 
 namespace keyloft {
+namespace {
+
+std::size_t FieldIndex(std::size_t column) { return static_cast<std::size_t>(kColumnField[column] - 1); }
+
+}  // namespace
 
 AccountRow RowFromRecord(Fields&& fields) {
-  return AccountRow{{std::move(fields[0]), std::move(fields[1]), std::move(fields[2]), std::move(fields[4]),
-                     std::move(fields[3]), std::move(fields[5])}};
+  AccountRow row;
+  for (std::size_t c = 0; c < row.cells.size(); ++c) row.cells[c] = std::move(fields[FieldIndex(c)]);
+  return row;
 }
 
 Fields RecordFromRow(const AccountRow& row) {
-  return {row[Column::Title],   row[Column::UserName], row[Column::Password],
-          row[Column::Website], row[Column::Email],    row[Column::Notes]};
+  Fields fields;
+  for (std::size_t c = 0; c < row.cells.size(); ++c) fields[FieldIndex(c)] = row.cells[c];
+  return fields;
 }
 
 AccountRow Trimmed(const AccountRow& row) {

@@ -11,9 +11,16 @@ namespace keyloft {
 enum class Column { Title, UserName, Password, Email, Website, Notes };
 inline constexpr int kColumnCount = 6;
 
-// The most characters each column's text may hold: the width of its field in
-// the record.
-inline constexpr std::array<int, kColumnCount> kMaxLength = {100, 100, 100, 200, 200, 3000};
+// The record field each column shows: the list shows the e-mail address
+// (field 5) before the website (field 4).
+inline constexpr std::array<int, kColumnCount> kColumnField = {1, 2, 3, 5, 4, 6};
+
+// The most characters each column's text may hold: the width of its field.
+inline constexpr std::array<int, kColumnCount> kMaxLength = [] {
+  std::array<int, kColumnCount> lengths{};
+  for (std::size_t c = 0; c < lengths.size(); ++c) lengths[c] = FieldWidth(kColumnField[c]);
+  return lengths;
+}();
 
 // One account as the list shows it: six texts in column order.
 struct AccountRow {
@@ -24,8 +31,7 @@ struct AccountRow {
   bool operator==(const AccountRow&) const = default;
 };
 
-// An account record holds the website (field 4) before the e-mail address
-// (field 5); the list shows the e-mail address first. These two convert.
+// Convert between the record's field order and the list's column order.
 AccountRow RowFromRecord(Fields&& fields);
 Fields RecordFromRow(const AccountRow& row);
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "login/StorableFields.h"
 #include "platform/Error.h"
+#include "store/StorableFields.h"
 
 namespace keyloft {
 
@@ -16,14 +16,15 @@ SaveOutcome AccountSaves::Write(const AccountRow& row, std::int32_t record, cons
     services_.messages.Show("The 'Display Title' field is blank.", dialogTitle);
     return SaveOutcome::BlankTitle;
   }
-  if (!FieldsCanBeStored(services_.messages, dialogTitle,
-                         {{"Display Title", row[Column::Title]},
-                          {"User Name", row[Column::UserName]},
-                          {"Password", row[Column::Password]},
-                          {"E-Mail", row[Column::Email]},
-                          {"Website", row[Column::Website]},
-                          {"Notes", row[Column::Notes]}}))
+  if (const auto problem = UnstorableField({{"Display Title", row[Column::Title]},
+                                            {"User Name", row[Column::UserName]},
+                                            {"Password", row[Column::Password]},
+                                            {"E-Mail", row[Column::Email]},
+                                            {"Website", row[Column::Website]},
+                                            {"Notes", row[Column::Notes]}})) {
+    services_.messages.Show(*problem, dialogTitle);
     return SaveOutcome::Refused;
+  }
   WaitCursorScope wait(services_.waitCursor);
   try {
     db_.WriteRecord(RecordFromRow(row), userFile_, record);

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "login/UserFolder.h"
+#include "login/UserRecord.h"
 #include "platform/Error.h"
 #include "store/database.h"
 
@@ -56,8 +57,8 @@ std::int32_t LoadUsers(LoginContext& context) {
   for (std::int32_t i = 0; i < count; ++i) {
     try {
       const Record& user = context.db.ReadRecord(context.db.UserFile(i), 1);
-      context.list.Append(user.Field(2));
-      context.table.Set(i, {user.Field(3), user.Field(1), {}});
+      context.list.Append(user.Field(kUserNameField));
+      context.table.Set(i, {user.Field(kPasswordField), user.Field(kHintField), {}});
     } catch (const Error& e) {
       // One damaged file must not hide the other users.
       context.list.Append("<User " + std::to_string(i) + ": file cannot be read>");

@@ -17,7 +17,4 @@ struct LoginContext {
   UserList list;
 };
 
-// Line break inside a message.
-inline constexpr char kNewLine[] = "\r\n";
-
 }  // namespace keyloft

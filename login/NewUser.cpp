@@ -1,8 +1,9 @@
 #include "login/NewUser.h"
 
-#include "login/StorableFields.h"
 #include "login/UserFolder.h"
+#include "login/UserRecord.h"
 #include "platform/Error.h"
+#include "store/StorableFields.h"
 #include "store/database.h"
 
 namespace keyloft {
@@ -20,19 +21,19 @@ bool CreateUser(LoginContext& context, const std::string& userName, const std::s
                   "New User");
     return false;
   }
-  if (!FieldsCanBeStored(messages, "New User", {{"User Name", userName}, {"Password", password}, {"Hint", hint}}))
+  if (const auto problem = UnstorableField({{"User Name", userName}, {"Password", password}, {"Hint", hint}})) {
+    messages.Show(*problem, "New User");
     return false;
+  }
 
   WaitCursorScope wait(context.services.waitCursor);
   const std::int32_t n = CountUserFiles(context.db);
   if (n >= kMaxUsers) {
-    messages.Show(
-        "Keyloft holds at most " + std::to_string(kMaxUsers) + " users. Delete a user before you create another one.",
-        "New User");
+    messages.Show(UserLimitMessage("create"), "New User");
     return false;
   }
   try {
-    context.db.WriteRecord({hint, userName, password, "", "", ""}, context.db.UserFile(n), 0);
+    context.db.WriteRecord(UserRecordFields(userName, password, hint), context.db.UserFile(n), 0);
   } catch (const Error& e) {
     messages.ShowError(e.number(), std::string("The user could not be created: ") + e.what(), "New User");
     return false;

@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "login/UserRecord.h"
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "store/KeyTables.h"
@@ -69,7 +70,7 @@ std::optional<std::string> ExportedUserFileProblem(Database& db, const std::file
   in.ReadAt(0, salt);
   for (auto code : salt)
     if (!IsKeyCode(code)) return "its first record is not a user record.";
-  if (TrimSpaces(db.ReadRecord(file, 1).Field(2)).empty()) return "it holds no user name.";
+  if (TrimSpaces(db.ReadRecord(file, 1).Field(kUserNameField)).empty()) return "it holds no user name.";
   return std::nullopt;
 }
 

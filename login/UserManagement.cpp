@@ -3,6 +3,7 @@
 #include "login/Login.h"
 #include "login/UserFileCopy.h"
 #include "login/UserFolder.h"
+#include "login/UserRecord.h"
 #include "platform/Error.h"
 #include "store/database.h"
 
@@ -92,15 +93,13 @@ void ImportUser(LoginContext& context) {
     }
     const std::int32_t n = CountUserFiles(context.db);
     if (n >= kMaxUsers) {
-      messages.Show(
-          "Keyloft holds at most " + std::to_string(kMaxUsers) + " users. Delete a user before you import another one.",
-          "Import");
+      messages.Show(UserLimitMessage("import"), "Import");
       return;
     }
     CopyToNewFile(*source, context.db.UserFile(n));
     const Record& user = context.db.ReadRecord(context.db.UserFile(n), 1);
-    context.list.AppendSelected(std::string(TrimSpaces(user.Field(2))));
-    context.table.Set(n, {user.Field(3), user.Field(1), {}});
+    context.list.AppendSelected(std::string(TrimSpaces(user.Field(kUserNameField))));
+    context.table.Set(n, {user.Field(kPasswordField), user.Field(kHintField), {}});
   } catch (const Error& e) {
     messages.ShowError(e.number(), std::string("The user could not be imported: ") + e.what(), "Import");
     return;

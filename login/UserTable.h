@@ -8,6 +8,13 @@ namespace keyloft {
 // The system holds at most this many users, numbered 0 to 1000.
 inline constexpr int kMaxUsers = 1001;
 
+// The message when a user would be added beyond that; `adding` says how
+// ("create", "import").
+inline std::string UserLimitMessage(const char* adding) {
+  return "Keyloft holds at most " + std::to_string(kMaxUsers) + " users. Delete a user before you " + adding +
+         " another one.";
+}
+
 // The password and the hint of every user, by user number, as the login
 // check and the hint need them; a user whose file could not be read carries
 // the reason instead.

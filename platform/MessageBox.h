@@ -4,6 +4,9 @@
 
 namespace keyloft {
 
+// The line break inside a message.
+inline constexpr char kNewLine[] = "\r\n";
+
 // A modal message box: the text, a title, and OK or Yes and No. Line breaks
 // inside the text are "\r\n".
 class MessageBox {

@@ -25,7 +25,15 @@ inline constexpr std::array<FieldParameters, kFieldCount> kFieldParameters = {{
     {5, 200, 500},
     {6, 3000, -1},
 }};
-inline constexpr int kMaxFieldWidth = 3000;
+
+// The width of field n (1 to 6): the most characters it holds.
+constexpr int FieldWidth(int n) { return kFieldParameters[static_cast<std::size_t>(n - 1)].width; }
+
+inline constexpr int kMaxFieldWidth = [] {
+  int widest = 0;
+  for (const auto& p : kFieldParameters) widest = p.width > widest ? p.width : widest;
+  return widest;
+}();
 
 // Folds `value` into range. Down: while above the modulus, the modulus is
 // subtracted (a positive value ends in 1 to modulus). Up: while below 0, the

@@ -14,8 +14,7 @@ constexpr std::array<std::uint8_t, kKeyAlphabetSize> MakeAlphabet() {
   std::array<std::uint8_t, kKeyAlphabetSize> codes{};
   std::size_t next = 0;
   for (int c = 1; c <= 255; ++c)
-    if (c != 8 && c != 9 && c != 10 && c != 13 && c != 32 && c != 34 && c != 39)
-      codes[next++] = static_cast<std::uint8_t>(c);
+    if (IsKeyCode(static_cast<std::uint8_t>(c))) codes[next++] = static_cast<std::uint8_t>(c);
   return codes;
 }
 constexpr auto kAlphabet = MakeAlphabet();
@@ -67,10 +66,6 @@ std::unique_ptr<KeyTables>& LoadedTables() {
 std::uint64_t loadedGeneration = 0;
 
 }  // namespace
-
-bool IsKeyCode(std::uint8_t code) {
-  return code != 0 && code != 8 && code != 9 && code != 10 && code != 13 && code != 32 && code != 34 && code != 39;
-}
 
 std::uint8_t KeyAlphabetCode(unsigned index) { return kAlphabet[index]; }
 

@@ -18,7 +18,9 @@ inline constexpr char kKeyTableFileName[] = "keytable.bin";
 
 // The key alphabet: the 248 codes 1 to 255 without 8, 9, 10, 13, 32, 34 and 39.
 inline constexpr int kKeyAlphabetSize = 248;
-bool IsKeyCode(std::uint8_t code);
+constexpr bool IsKeyCode(std::uint8_t code) {
+  return code != 0 && code != 8 && code != 9 && code != 10 && code != 13 && code != 32 && code != 34 && code != 39;
+}
 // The code at `index` (0 to 247) of the key alphabet, in rising order.
 std::uint8_t KeyAlphabetCode(unsigned index);
 

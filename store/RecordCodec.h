@@ -9,9 +9,28 @@
 
 namespace keyloft {
 
-inline constexpr int kRecordSize = 3800;
-// Where field n (index n - 1) lies in a record: field 5 is stored before field 4.
-inline constexpr std::array<int, kFieldCount> kFieldOffsets = {100, 200, 300, 600, 400, 800};
+// The order in which the fields follow the salt in a record: field 5 is
+// stored before field 4.
+inline constexpr std::array<int, kFieldCount> kStoredFieldOrder = {1, 2, 3, 5, 4, 6};
+
+// Where field n (index n - 1) lies in a record.
+inline constexpr std::array<int, kFieldCount> kFieldOffsets = [] {
+  std::array<int, kFieldCount> offsets{};
+  int offset = kSaltLength;
+  for (int n : kStoredFieldOrder) {
+    offsets[static_cast<std::size_t>(n - 1)] = offset;
+    offset += FieldWidth(n);
+  }
+  return offsets;
+}();
+
+// The salt and the six fields, 3800 bytes.
+inline constexpr int kRecordSize = [] {
+  int size = kSaltLength;
+  for (const auto& p : kFieldParameters) size += p.width;
+  return size;
+}();
+static_assert(kRecordSize == 3800 && kFieldOffsets[3] == 600 && kFieldOffsets[4] == 400);
 
 // Six field texts in Windows-1252 bytes; field n at index n - 1.
 using PlainFields = std::array<std::string_view, kFieldCount>;

@@ -13,6 +13,7 @@
 #include "accounts/ShellTargets.h"
 #include "accounts/ui/DialogFrame.h"
 #include "platform/ShellOpen.h"
+#include "platform/Version.h"
 
 namespace keyloft {
 namespace {

@@ -14,6 +14,7 @@
 #include "login/Login.h"
 #include "login/UserManagement.h"
 #include "login/ui/frmNewuser.h"
+#include "platform/Version.h"
 #include "platform/qt/OwnedDialog.h"
 
 namespace keyloft {
@@ -55,7 +56,7 @@ frmLogin::frmLogin(Database& db, Services& services, std::function<void(std::int
   cmdLogin->setObjectName(QStringLiteral("cmdLogin"));
   auto* command2 = new QPushButton(QStringLiteral("Close"), this);
   command2->setObjectName(QStringLiteral("Command2"));
-  auto* label1 = new QLabel(QStringLiteral("Version 1.2"), this);
+  auto* label1 = new QLabel(QString::fromLatin1(kVersionLine), this);
   label1->setObjectName(QStringLiteral("Label1"));
   label1->setEnabled(false);
 

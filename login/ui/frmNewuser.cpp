@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "login/NewUser.h"
+#include "login/UserRecord.h"
 #include "login/ui/UserDialogLayout.h"
 
 namespace keyloft {
@@ -20,12 +21,13 @@ frmNewuser::frmNewuser(LoginContext& context)
   label2->setObjectName(QStringLiteral("Label2"));
   auto* grid = new QGridLayout;
   const char* captions[] = {"User Name:", "Password:", "Confirm:", "Hint:"};
+  const int fields[] = {kUserNameField, kPasswordField, kPasswordField, kHintField};
   for (int i = 0; i < 4; ++i) {
     auto* label = new QLabel(QLatin1String(captions[i]), this);
     label->setObjectName(QStringLiteral("Label1_%1").arg(i));
     auto* box = new QLineEdit(this);
     box->setObjectName(QStringLiteral("txtNew%1").arg(i));
-    box->setMaxLength(100);
+    box->setMaxLength(FieldWidth(fields[i]));
     box->setMinimumWidth(220);
     // The password and its confirmation are masked like the login password box.
     if (i == 1 || i == 2) box->setEchoMode(QLineEdit::Password);

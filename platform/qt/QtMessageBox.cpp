@@ -7,7 +7,7 @@ namespace keyloft {
 
 MessageBox::Answer QtMessageBox::Show(const std::string& text, const std::string& title, Buttons buttons) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
-                  QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                  QString::fromStdString(text).replace(QString::fromLatin1(kNewLine), QStringLiteral("\n")),
                   buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                   QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
