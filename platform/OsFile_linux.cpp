@@ -1,6 +1,7 @@
 #include "platform/OsFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/Error.h"
 
@@ -87,6 +89,27 @@ void File::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
 void File::Flush() {
   if (::fsync(handle_) != 0) Fail("Cannot flush", path_, errno);
 }
+
+InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::chrono::milliseconds patience)
+    : handle_(-1) {
+  const auto path = dbFolder / kLockFileName;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) Fail("Cannot open the lock file", path, errno);
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      ::close(fd);
+      if (err == EWOULDBLOCK) throw Error(kErrPermissionDenied, kLockBusyMessage);
+      Fail("Cannot lock", path, err);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  handle_ = fd;
+}
+
+InstallationLock::~InstallationLock() { ::close(static_cast<int>(handle_)); }
 
 void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename \"" + from.string() + "\" to", to, errno);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/Error.h"
 
@@ -95,6 +96,32 @@ void File::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
 void File::Flush() {
   if (_commit(handle_) != 0) Fail("Cannot flush", path_, errno);
 }
+
+InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::chrono::milliseconds patience)
+    : handle_(0) {
+  const auto path = dbFolder / kLockFileName;
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) FailWin32("Cannot open the lock file", path);
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    OVERLAPPED whole{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) break;
+    const DWORD err = GetLastError();
+    if (err != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= deadline) {
+      CloseHandle(file);
+      if (err == ERROR_LOCK_VIOLATION) throw Error(kErrPermissionDenied, kLockBusyMessage);
+      SetLastError(err);
+      FailWin32("Cannot lock", path);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+// Closing the handle releases the lock.
+InstallationLock::~InstallationLock() { CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
 
 void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
