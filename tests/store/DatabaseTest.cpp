@@ -7,6 +7,7 @@
 
 #include "platform/Error.h"
 #include "store/KeyTables.h"
+#include "tests/store/SlowCipher.h"
 #include "tests/support/TempFolder.h"
 
 namespace keyloft {
@@ -46,36 +47,13 @@ class Store : public testing::Test {
   Database db_;
 };
 
-// Builds a record from the cipher's arithmetic, independently of the store's
-// own code (slow loops, explicit offsets), and checks that the store reads it.
+// A record built by the slow cipher, independently of the store's own code,
+// reads back through the store.
 TEST_F(Store, ReadsARecordBuiltByHand) {
   std::string salt;
   for (int i = 0; i < 100; ++i) salt += static_cast<char>(i < 6 ? 250 : 40 + i);  // key index 1500 - 999 = 501
-  const int keyIndex = 501;
-  const auto notes = ActiveKeyTables().NotesKey(keyIndex);
-  const auto field = ActiveKeyTables().FieldKey(keyIndex);
-
-  const std::string texts[6] = {"The title",           "me@home",        "s3cr\xE9t",
-                                "https://example.org", "me@example.org", "line one\r\nline two"};
-  struct Layout {
-    int number, offset, width, keyStart;  // keyStart: 1-based field key position, 0 for the notes key
-  };
-  const Layout layout[6] = {{1, 100, 100, 1},   {2, 200, 100, 100}, {3, 300, 100, 200},
-                            {4, 600, 200, 300}, {5, 400, 200, 500}, {6, 800, 3000, 0}};
-
-  std::string record = salt + std::string(3700, '\0');
-  for (const auto& l : layout) {
-    std::string plain = texts[l.number - 1];
-    plain.resize(3000, ' ');
-    for (int i = 1; i <= l.width; ++i) {
-      int k = l.keyStart == 0 ? notes[static_cast<std::size_t>(i - 1)]
-                              : field[static_cast<std::size_t>(l.keyStart + i - 2)];
-      int a = l.width <= 100 ? static_cast<unsigned char>(salt[static_cast<std::size_t>(i - 1)]) : i;
-      int v = static_cast<unsigned char>(plain[static_cast<std::size_t>(i - 1)]) + k + a + l.number;
-      while (v > 255) v -= 255;
-      record[static_cast<std::size_t>(l.offset + i - 1)] = static_cast<char>(v);
-    }
-  }
+  const std::string record = test::Enciphered(
+      salt, {"The title", "me@home", "s3cr\xE9t", "https://example.org", "me@example.org", "line one\r\nline two"});
   const auto path = db_.UserFile(0);
   WriteBytes(path, std::string(3800, 'x') + record);
 
