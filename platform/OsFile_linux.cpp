@@ -137,7 +137,12 @@ void RemoveFile(const std::filesystem::path& path) {
   if (::unlink(path.c_str()) != 0) Fail("Cannot delete", path, errno);
 }
 
-std::filesystem::path ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+std::filesystem::path ProgramFolder() {
+  std::error_code ec;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) Fail("Cannot find the running program", "/proc/self/exe", ec.value());
+  return program.parent_path();
+}
 
 void SecureRandomBytes(std::span<std::uint8_t> buffer) {
   std::size_t done = 0;
