@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin
 )
 
 missing=()

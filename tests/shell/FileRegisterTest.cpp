@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "platform/Error.h"
+#include "shell/mdlFileRegister.h"
+#include "tests/support/TempFolder.h"
+
+namespace keyloft {
+namespace {
+
+namespace fs = std::filesystem;
+using test::WriteBytes;
+
+// Keeps the values in memory, by key path, and records their order.
+class FakeRegistry : public Registry {
+ public:
+  bool OpenKey(const std::string& name) override { return keys.contains(name); }
+  std::unique_ptr<Key> CreateKey(const std::string& name) override {
+    keys.insert(name);
+    return std::make_unique<FakeKey>(*this, name);
+  }
+  void Publish() override { ++published; }
+
+  std::set<std::string> keys;
+  std::vector<std::pair<std::string, std::string>> written;  // key path, value
+  int published = 0;
+  bool failWrites = false;
+
+ private:
+  class FakeKey : public Key {
+   public:
+    FakeKey(FakeRegistry& r, std::string name) : r_(r), name_(std::move(name)) {}
+    void SetValue(const std::string& subKey, const std::string& value) override {
+      if (r_.failWrites) throw Error(kErrPermissionDenied, "no");
+      r_.written.emplace_back(subKey.empty() ? name_ : name_ + "\\" + subKey, value);
+    }
+
+   private:
+    FakeRegistry& r_;
+    std::string name_;
+  };
+};
+
+class FileRegister : public testing::Test {
+ protected:
+  FileRegister() {
+    WriteBytes(exe_, "#!/bin/sh\n");
+    fs::permissions(exe_, fs::perms::owner_all);
+    WriteBytes(icon_, "icon");
+  }
+
+  bool Register(const std::string& extension, const std::string& exe, const std::string& icon, bool overwrite = true) {
+    return RegisterFileType(registry_, extension, "KLF Document File", "KLF Import", exe, icon, overwrite, " \"%1\"");
+  }
+
+  // The error that registering raises, as "number message"; empty when none.
+  std::string ErrorOf(const std::string& exe, const std::string& icon, bool overwrite = true) {
+    try {
+      Register(".klf", exe, icon, overwrite);
+    } catch (const Error& e) {
+      return std::to_string(e.number()) + " " + e.what();
+    }
+    return {};
+  }
+
+  test::TempFolder app_;
+  const fs::path exe_ = app_.path() / "importer";
+  const fs::path icon_ = app_.path() / "klffile.ico";
+  FakeRegistry registry_;
+};
+
+TEST_F(FileRegister, WritesTheFourEntriesInOrder) {
+  for (const char* extension : {".klf", "klf"}) {
+    SCOPED_TRACE(extension);
+    registry_ = {};
+    EXPECT_TRUE(Register(extension, exe_.string(), icon_.string()));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"KLF Import", "KLF Document File"},
+        {".klf", "KLF Import"},
+        {"KLF Import\\shell\\open\\command", "\"" + exe_.string() + "\" \"%1\""},
+        {"KLF Import\\DefaultIcon", icon_.string()},
+    };
+    EXPECT_EQ(registry_.written, expected);
+    EXPECT_EQ(registry_.published, 1);
+  }
+}
+
+TEST_F(FileRegister, EmptyArgumentsGiveFalseAndWriteNothing) {
+  EXPECT_FALSE(Register("", exe_.string(), icon_.string()));
+  EXPECT_FALSE(Register(".klf", "", icon_.string()));
+  EXPECT_FALSE(Register(".klf", "", "App"));
+  EXPECT_FALSE(Register("", (app_.path() / "missing").string(), "missing"));
+  EXPECT_TRUE(registry_.written.empty());
+  EXPECT_EQ(registry_.published, 0);
+}
+
+TEST_F(FileRegister, MissingOrUnrunnableFilesRaise404BeforeAnythingIsWritten) {
+  const fs::path plain = app_.path() / "plain";
+  WriteBytes(plain, "not a program");
+  const std::string missing = (app_.path() / "missing").string();
+  struct Case {
+    const char* what;
+    std::string exe;
+    std::string icon;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"both missing", missing, missing, "404 Executable file not found!!!"},
+      {"a folder is no executable", app_.path().string(), icon_.string(), "404 Executable file not found!!!"},
+      {"icon missing", exe_.string(), missing, "404 Icon file not found!!!"},
+      {"existence before running", plain.string(), missing, "404 Icon file not found!!!"},
+      {"cannot be run", plain.string(), icon_.string(), "404 The given executable is not an executable file!!!"},
+      {"\"App\" counts case", exe_.string(), "app", "404 Icon file not found!!!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ErrorOf(c.exe, c.icon), c.error);
+  }
+  EXPECT_TRUE(registry_.written.empty());
+}
+
+TEST_F(FileRegister, TheIconCanBeTheProgramsOwn) {
+  const fs::path windowsStyle = app_.path() / "Importer.EXE";
+  fs::copy_file(exe_, windowsStyle);
+  struct Case {
+    fs::path exe;
+    std::string icon;
+  };
+  const Case cases[] = {{exe_, exe_.string()}, {windowsStyle, windowsStyle.string() + ",0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exe);
+    registry_ = {};
+    EXPECT_TRUE(Register(".klf", c.exe.string(), "App"));
+    EXPECT_EQ(registry_.written.back().second, c.icon);
+  }
+}
+
+TEST_F(FileRegister, OverwriteFalseRefusesAnExistingClass) {
+  EXPECT_TRUE(Register(".klf", exe_.string(), icon_.string(), false));
+  const auto first = registry_.written;
+  EXPECT_EQ(ErrorOf(exe_.string(), icon_.string(), false), "1 File Type is already registered!!!");
+  EXPECT_EQ(registry_.written, first);
+  EXPECT_TRUE(Register(".klf", exe_.string(), icon_.string(), true));
+  EXPECT_EQ(registry_.written.size(), 8u);
+}
+
+TEST_F(FileRegister, AFailedWriteGivesFalseWithoutAnError) {
+  registry_.failWrites = true;
+  EXPECT_FALSE(Register(".klf", exe_.string(), icon_.string()));
+}
+
+TEST_F(FileRegister, TheProgramPathIsQuotedWhateverItHolds) {
+  const fs::path folder = app_.path() / "a b \"c\" $d \\e";
+  fs::create_directories(folder);
+  const fs::path exe = folder / "importer";
+  fs::copy_file(exe_, exe);
+  EXPECT_TRUE(Register(".klf", exe.string(), icon_.string()));
+  const std::string quoted = app_.path().string() + "/a b \\\"c\\\" $d \\\\e/importer";
+  EXPECT_EQ(registry_.written[2].second, "\"" + quoted + "\" \"%1\"");
+}
+
+TEST(FileExists, FindsOrdinaryFilesOnly) {
+  test::TempFolder folder;
+  WriteBytes(folder.path() / "file", "x");
+  WriteBytes(folder.path() / ".hidden", "x");
+  const std::string base = folder.path().string() + "/";
+  struct Case {
+    std::string path;
+    bool exists;
+  };
+  const Case cases[] = {
+      {base + "file", true},        {"", false},           {"   ", false},
+      {" " + base + "file", false}, {base, false},         {base + ".hidden", false},
+      {base + "missing", false},    {base + "fi*", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("\"" + c.path + "\"");
+    EXPECT_EQ(FileExists(c.path), c.exists);
+  }
+}
+
+TEST(FileRegisterPaths, DoubledBackslashesCollapseFromTheLeft) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"D:\\\\importer.exe", "D:\\importer.exe"},
+      {"D:\\Tools\\importer.exe", "D:\\Tools\\importer.exe"},
+      {"a\\\\\\b", "a\\\\b"},
+      {"a\\\\\\\\b", "a\\\\b"},
+      {"\\", "\\"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(CollapseDoubledBackslashes(in), out) << in;
+}
+
+}  // namespace
+}  // namespace keyloft
