@@ -208,7 +208,6 @@ class BalloonTip : public QWidget, public TooltipControl {
     if (!tool_ || !tool_->isVisible()) return;
     Relayout();
     show();
-    raise();
     autoPop_.start();
   }
 
