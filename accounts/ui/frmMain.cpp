@@ -175,37 +175,27 @@ void frmMain::CreateAccountCommands() {
   struct Command {
     const char* menuItem;  // nullptr: a separator in the menu and on the toolbar
     const char* caption;
-    QKeySequence shortcut;
     const char* image;
     const char* toolTip;
     bool rowCommand;
     std::function<void()> run;
+    QKeySequence shortcut = {};
     QMenu* submenu = nullptr;  // the item opens it, with its own title, and the button pops it up
   };
+  const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+  const auto popUpClipboard = [this] {
+    mnuclipboard_->popup(client_->mapToGlobal(QPoint(kClipboardMenuX, kClipboardMenuY)));
+  };
   const Command commands[] = {
-      {"mnunew", "New...", QKeySequence(Qt::CTRL | Qt::Key_N), "tb1-new-account", "New Account...", false,
-       [this] { OpenNewAccount(); }},
-      {"mnuedit", "Edit...", {}, "tb2-edit-account", "Edit Account...", true, [this] { OpenEditAccount(); }},
-      {"mnudelete", "Delete...", {}, "tb3-delete-account", "Delete Account...", true, [this] { commands_.Delete(); }},
+      {"mnunew", "New...", "tb1-new-account", "New Account...", false, [this] { OpenNewAccount(); }, ctrl(Qt::Key_N)},
+      {"mnuedit", "Edit...", "tb2-edit-account", "Edit Account...", true, [this] { OpenEditAccount(); }},
+      {"mnudelete", "Delete...", "tb3-delete-account", "Delete Account...", true, [this] { commands_.Delete(); }},
       {},
-      {"mnuclipboard",
-       nullptr,
-       {},
-       "tb4-clipboard",
-       "Clipboard",
-       true,
-       [this] { mnuclipboard_->popup(client_->mapToGlobal(QPoint(kClipboardMenuX, kClipboardMenuY))); },
-       mnuclipboard_},
+      {"mnuclipboard", nullptr, "tb4-clipboard", "Clipboard", true, popUpClipboard, {}, mnuclipboard_},
       {},
-      {"mnusendemail",
-       "Send E-Mail...",
-       {},
-       "tb5-send-email",
-       "Send E-Mail...",
-       true,
-       [this] { commands_.SendEmail(); }},
-      {"mnuvistweb", "Visit Website...", QKeySequence(Qt::CTRL | Qt::Key_W), "tb6-visit-website", "Visit Website...",
-       true, [this] { commands_.VisitWebsite(); }},
+      {"mnusendemail", "Send E-Mail...", "tb5-send-email", "Send E-Mail...", true, [this] { commands_.SendEmail(); }},
+      {"mnuvistweb", "Visit Website...", "tb6-visit-website", "Visit Website...", true,
+       [this] { commands_.VisitWebsite(); }, ctrl(Qt::Key_W)},
   };
   for (const Command& command : commands) {
     if (command.menuItem == nullptr) {

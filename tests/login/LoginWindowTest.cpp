@@ -149,7 +149,10 @@ TEST_F(LoginWindow, AReturningUserTypesThePasswordStraightAway) {
   MakeUser("ann", "secret");
   MakeUser("bob", "other");
   auto* window = Open();
-  EXPECT_EQ(window->focusWidget(), Find<QLineEdit>(window, "txtPassword"));
+  auto* password = Find<QLineEdit>(window, "txtPassword");
+  EXPECT_EQ(window->focusWidget(), password);
+  EXPECT_EQ(TabWalk(window, 6),
+            (std::vector<std::string>{"txtPassword", "cmdManage", "cmdLogin", "Command2", "cmbUsers", "txtPassword"}));
   QTest::keyClicks(window->focusWidget(), "secret");
   QTest::keyClick(window->focusWidget(), Qt::Key_Return);
   EXPECT_EQ(loggedIn_, std::vector<std::int32_t>{0});

@@ -26,7 +26,7 @@ inline std::vector<std::string> TabWalk(QWidget* window, int count) {
     QWidget* focus = window->focusWidget();
     if (focus == nullptr) break;
     names.push_back(focus->objectName().toStdString());
-    QTest::keyClick(focus, Qt::Key_Tab);
+    if (i + 1 < count) QTest::keyClick(focus, Qt::Key_Tab);
   }
   return names;
 }
