@@ -1,5 +1,6 @@
 #include "login/UserManagement.h"
 
+#include "login/ExportName.h"
 #include "login/Login.h"
 #include "login/UserFileCopy.h"
 #include "login/UserFolder.h"
@@ -62,9 +63,9 @@ DeleteOutcome DeleteUser(LoginContext& context, const std::string& password) {
 void ExportUser(LoginContext& context) {
   const std::int32_t p = context.list.selected();
   const auto& slot = context.table.at(p);
-  const std::string proposed = slot.unreadable.empty()
-                                   ? std::string(TrimSpaces(context.list.entries().at(static_cast<std::size_t>(p))))
-                                   : "User " + std::to_string(p);
+  const std::string proposed =
+      slot.unreadable.empty() ? ProposedExportName(TrimSpaces(context.list.entries().at(static_cast<std::size_t>(p))))
+                              : "User " + std::to_string(p);
   const auto target =
       context.services.files.Show(TransferDialog(FileDialogSettings::Kind::Save, "Export User", proposed));
   if (!target) return;
@@ -81,7 +82,7 @@ void ExportUser(LoginContext& context) {
                                  "Export");
 }
 
-void ImportUser(LoginContext& context) {
+void ImportUser(LoginContext& context, const std::function<void()>& showList) {
   auto& messages = context.services.messages;
   const auto source = context.services.files.Show(TransferDialog(FileDialogSettings::Kind::Open, "Import User", ""));
   if (!source) return;
@@ -104,6 +105,7 @@ void ImportUser(LoginContext& context) {
     messages.ShowError(e.number(), std::string("The user could not be imported: ") + e.what(), "Import");
     return;
   }
+  showList();
   messages.Show("Import Successful!", "Import");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "login/LoginContext.h"
@@ -20,8 +21,10 @@ DeleteOutcome DeleteUser(LoginContext& context, const std::string& password);
 void ExportUser(LoginContext& context);
 
 // Installs a file chosen in an open dialog as the next user, after checking
-// that it is an exported user file.
-void ImportUser(LoginContext& context);
+// that it is an exported user file. `showList` runs once the new user stands
+// selected in the list, before "Import Successful!", so that the window shows
+// the list the message speaks of.
+void ImportUser(LoginContext& context, const std::function<void()>& showList);
 
 // The file dialogs' filter.
 inline constexpr char kExportedUserFilter[] = "Exported User Files (*.klf)|*.klf";

@@ -2,11 +2,10 @@
 
 #include <QMainWindow>
 #include <QTimer>
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <tuple>
+#include <vector>
 
 #include "accounts/AccountCommands.h"
 #include "accounts/AccountList.h"
@@ -17,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class QModelIndex;
 class QToolBar;
 class QTableView;
 
@@ -46,11 +46,15 @@ class frmMain : public QMainWindow, private AccountList::Observer {
 
  private:
   void CreateMenus();
-  void CreateToolbar();
+  void CreateAccountCommands();
   void CreateList();
 
   void RowCommandsChanged(bool enabled) override;
   void SelectedRowChanged(int r) override;
+  // The highlight and the list's current row: SelectedRow while the row
+  // commands are enabled, no row while they are disabled.
+  QModelIndex HighlightedIndex() const;
+  void ShowSelectedRow();
 
   // The user picked row r with the mouse or the keyboard.
   void ItemClick(int r);
@@ -72,15 +76,16 @@ class frmMain : public QMainWindow, private AccountList::Observer {
   QTimer secretTimer_;
 
   QWidget* client_ = nullptr;
-  QToolBar* Toolbar1 = nullptr;
-  QTableView* LV = nullptr;
+  QToolBar* toolbar1_ = nullptr;
+  QTableView* lv_ = nullptr;
   AccountTableModel* model_ = nullptr;
   bool selecting_ = false;
 
-  QMenu* mnuaccounts = nullptr;
-  QMenu* mnuclipboard = nullptr;
-  // The ten row commands: five menu entries and five toolbar buttons.
-  std::array<QAction*, 10> rowCommands_{};
+  QMenu* mnuaccounts_ = nullptr;
+  QMenu* mnuclipboard_ = nullptr;
+  // The menu items and toolbar buttons of the commands that act on
+  // SelectedRow; they are enabled and disabled together.
+  std::vector<QAction*> rowCommands_;
 };
 
 }  // namespace keyloft

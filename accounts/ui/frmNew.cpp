@@ -14,8 +14,8 @@ frmNew::frmNew(AccountSaves& saves, QWidget* parent) : QDialog(parent), saves_(s
   SetUpFixedDialog(*this, "New Account", QSize(345, 360));
   form_ = new AccountForm(this);
   form_->setGeometry(0, 0, width(), kFormHeight);
-  Command2 = AddAccountDialogButtons(*this, "Save Account");
-  connect(Command2, &QPushButton::clicked, this, [this] { NextFrame(); });
+  command2_ = AddAccountDialogButtons(*this, "Save Account");
+  connect(command2_, &QPushButton::clicked, this, [this] { NextFrame(); });
 }
 
 void frmNew::NextFrame() {
@@ -23,7 +23,7 @@ void frmNew::NextFrame() {
     case SaveOutcome::Saved: close(); break;
     case SaveOutcome::BlankTitle:
       form_->Text1()->setFocus();
-      Command2->setText(QStringLiteral("Next"));
+      command2_->setText(QStringLiteral("Next"));
       break;
     case SaveOutcome::Refused: break;
   }

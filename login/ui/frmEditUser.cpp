@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "login/LoginInformation.h"
+#include "login/UserRecord.h"
 #include "login/ui/UserDialogLayout.h"
 #include "platform/Error.h"
 #include "platform/qt/OwnedDialog.h"
+#include "platform/qt/RevealButton.h"
 
 namespace keyloft {
 
@@ -44,21 +47,22 @@ frmEditUser::frmEditUser(Database& db, Services& services, std::int32_t currentU
   label2->setWordWrap(true);
   label2->setFixedWidth(320);
 
+  // Made in their order on screen, which Tab follows.
   auto* grid = new QGridLayout;
-  auto addRow = [&](int row, const char* caption, const char* name) {
+  auto addRow = [&](int row, const char* caption, const char* name, int field) {
     auto* label = new QLabel(QLatin1String(caption), this);
     auto* box = new QLineEdit(this);
     box->setObjectName(QLatin1String(name));
+    box->setMaxLength(FieldWidth(field));
     label->setBuddy(box);
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
     return box;
   };
-  text1_ = addRow(0, "User Name:", "Text1");
-  text2_ = addRow(1, "Password:", "Text2");
-  text3_ = addRow(2, "Hint:", "Text3");
-  // The password is masked like the login password box.
-  text2_->setEchoMode(QLineEdit::Password);
+  text1_ = addRow(0, "User Name:", "Text1", kUserNameField);
+  text2_ = addRow(1, "Password:", "Text2", kPasswordField);
+  grid->addWidget(MakeRevealButton(this, {text2_}, QStringLiteral("Show the password")), 1, 2);
+  text3_ = addRow(2, "Hint:", "Text3", kHintField);
 
   auto* cmdOK = LayOutUserDialog(*this, label2, grid);
 

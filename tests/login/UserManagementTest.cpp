@@ -1,5 +1,6 @@
 #include "login/UserManagement.h"
 
+#include "login/ExportName.h"
 #include "login/Login.h"
 #include "tests/login/LoginFixture.h"
 
@@ -10,7 +11,11 @@ using test::ReadBytes;
 using test::WriteBytes;
 using Answer = MessageBox::Answer;
 
-class UserManagement : public test::LoginFixture {};
+class UserManagement : public test::LoginFixture {
+ protected:
+  // For an import that changes nothing.
+  static void ListUnchanged() { ADD_FAILURE() << "the list was shown as changed"; }
+};
 
 TEST_F(UserManagement, DeleteNeedsThePasswordAndTwoYeses) {
   MakeUsers({"ann", "bob"});
@@ -88,7 +93,17 @@ TEST_F(UserManagement, ExportThenImportAddsAnIdenticalUser) {
   EXPECT_EQ(ReadBytes(exported), ReadBytes(db_.UserFile(0)));
 
   fakes_.files.answers = {exported};
-  ImportUser(context_);
+  // The window shows the new selection before the message is shown.
+  int listShown = 0;
+  ImportUser(context_, [&] {
+    ++listShown;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "ann"}));
+    EXPECT_EQ(context_.list.selected(), 1);
+    EXPECT_EQ(LastMessage(),
+              "Successfully Exported!\r\nHowever, if you want to remove the User from the list you "
+              "need to delete it.");
+  });
+  EXPECT_EQ(listShown, 1);
   const auto& open = fakes_.files.shown.at(1);
   EXPECT_EQ(open.kind, FileDialogSettings::Kind::Open);
   EXPECT_EQ(open.title, "Import User");
@@ -109,18 +124,51 @@ TEST_F(UserManagement, ExportReplacesAnExistingFileAndReportsFailures) {
   ExportUser(context_);
   EXPECT_EQ(ReadBytes(existing), ReadBytes(db_.UserFile(0)));
 
-  fakes_.files.answers = {app_.path() / "missing folder" / "x.klf"};
+  const auto unreachable = app_.path() / "missing folder" / "x.klf";
+  fakes_.files.answers = {unreachable};
   ExportUser(context_);
   EXPECT_EQ(LastTitle(), "Export");
   EXPECT_NE(LastMessage().find("could not be exported"), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("\"" + unreachable.string() + "\": "), std::string::npos) << LastMessage();
+  EXPECT_EQ(LastMessage().find(".partial"), std::string::npos) << LastMessage();
   EXPECT_FALSE(std::filesystem::exists(app_.path() / "missing folder"));
+}
+
+TEST_F(UserManagement, ExportProposesTheUserNameAsAFileName) {
+  MakeUsers({"me/you"});
+  ASSERT_TRUE(StartUp(context_));
+  ExportUser(context_);
+  EXPECT_EQ(fakes_.files.shown.at(0).proposedName, "me_you");
+}
+
+TEST(ProposedExportName, ReplacesWhatCannotStandInAFileName) {
+  const struct {
+    std::string userName;
+    std::string proposed;
+  } cases[] = {
+      {"ann", "ann"},
+      {"Ann Lee-Smith (home)", "Ann Lee-Smith (home)"},
+      {"me/you", "me_you"},
+      {"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i"},
+      {"tab\tnew\nline\x01\x7f", "tab_new_line__"},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},  // letters beyond ASCII stay
+      {"J.R.", "J.R."},
+      {".", "_"},
+      {"..", "__"},
+      {".hidden", ".hidden"},
+      {"con", "con_"},
+      {"Lpt1.old", "Lpt1_.old"},
+      {"console", "console"},
+      {"COM10", "COM10"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProposedExportName(c.userName), c.proposed) << c.userName;
 }
 
 TEST_F(UserManagement, CancelledDialogsDoNothing) {
   MakeUsers({"ann"});
   ASSERT_TRUE(StartUp(context_));
   ExportUser(context_);
-  ImportUser(context_);
+  ImportUser(context_, ListUnchanged);
   EXPECT_EQ(fakes_.files.shown.size(), 2u);
   EXPECT_TRUE(fakes_.messages.shown.empty());
   EXPECT_EQ(Entries().size(), 1u);
@@ -133,7 +181,7 @@ TEST_F(UserManagement, ImportIntoAnEmptyInstallation) {
   ASSERT_TRUE(StartUp(context_));
   ASSERT_TRUE(context_.list.holdsPlaceholder());
   fakes_.files.answers = {exported};
-  ImportUser(context_);
+  ImportUser(context_, [] {});
   EXPECT_EQ(Entries(), std::vector<std::string>{"ann"});
   EXPECT_EQ(context_.list.selected(), 0);
   EXPECT_TRUE(context_.list.deleteAndExportEnabled());
@@ -164,7 +212,7 @@ TEST_F(UserManagement, ImportRefusesWhatIsNotAnExportedUserFile) {
     auto file = app_.path() / "blank";
     if (c.bytes) WriteBytes(file = app_.path() / "candidate.klf", *c.bytes);
     fakes_.files.answers = {file};
-    ImportUser(context_);
+    ImportUser(context_, ListUnchanged);
     EXPECT_NE(LastMessage().find(c.says), std::string::npos) << LastMessage();
     EXPECT_EQ(LastTitle(), "Import");
     EXPECT_FALSE(std::filesystem::exists(db_.UserFile(1)));
@@ -181,7 +229,7 @@ TEST_F(UserManagement, ImportNeverOverwritesAUserFile) {
   std::filesystem::remove(db_.UserFile(1));
   const std::string cy = ReadBytes(db_.UserFile(2));
   fakes_.files.answers = {exported};
-  ImportUser(context_);
+  ImportUser(context_, ListUnchanged);
   EXPECT_NE(LastMessage().find("could not be imported"), std::string::npos) << LastMessage();
   EXPECT_NE(LastMessage().find("Error 58"), std::string::npos) << LastMessage();
   EXPECT_EQ(ReadBytes(db_.UserFile(2)), cy);
