@@ -11,6 +11,7 @@
 
 #include "login/ui/frmEditUser.h"
 #include "login/ui/frmLogin.h"
+#include "platform/qt/OwnedDialog.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/TempFolder.h"
@@ -30,7 +31,8 @@ class LoginWindow : public testing::Test {
   }
 
   frmLogin* Open() {
-    window_ = new frmLogin(db_, fakes_.services, [this](std::int32_t user) { loggedIn_.push_back(user); });
+    window_ = new frmLogin(db_, fakes_.services,
+                           [this](std::int32_t user, const UserIdentity&) { loggedIn_.push_back(user); });
     EXPECT_TRUE(window_->Load());
     window_->show();
     return window_;
@@ -130,9 +132,10 @@ TEST_F(LoginWindow, LoginInformationShowsTheStoredDataAndSavesIt) {
   MakeUser("ann", "secret");
   QWidget accountWindow;
   accountWindow.show();
-  frmEditUser::Open(&accountWindow, db_, fakes_.services, 0);
-  auto* dialog = accountWindow.findChild<QDialog*>(QStringLiteral("frmEditUser"));
+  ShownUserFile user(db_.UserFile(0), UserIdentity::Read(db_.UserFile(0)));
+  auto* dialog = frmEditUser::Create(db_, fakes_.services, user);
   ASSERT_NE(dialog, nullptr);
+  ShowOverDisabledOwner(dialog, &accountWindow);
   EXPECT_FALSE(accountWindow.isEnabled());
   EXPECT_EQ(Find<QLineEdit>(dialog, "Text1")->text(), "ann");
   EXPECT_EQ(Find<QLineEdit>(dialog, "Text2")->text(), "secret");
@@ -143,9 +146,8 @@ TEST_F(LoginWindow, LoginInformationShowsTheStoredDataAndSavesIt) {
   EXPECT_TRUE(accountWindow.isEnabled());
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(0), 1).Field(2), "anna");
 
-  frmEditUser::Open(&accountWindow, db_, fakes_.services, 7);  // no such user file
-  EXPECT_EQ(accountWindow.findChild<QDialog*>(QStringLiteral("frmEditUser")), nullptr);
-  EXPECT_TRUE(accountWindow.isEnabled());
+  ShownUserFile gone(db_.UserFile(7), UserIdentity::Read(db_.UserFile(7)));
+  EXPECT_EQ(frmEditUser::Create(db_, fakes_.services, gone), nullptr);
   EXPECT_EQ(fakes_.messages.shown.back().title, "Edit User Information");
 }
 
