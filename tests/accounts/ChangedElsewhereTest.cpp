@@ -7,38 +7,14 @@
 #include <functional>
 #include <map>
 
-#include "accounts/AccountCommands.h"
-#include "accounts/AccountLoad.h"
-#include "accounts/AccountSaves.h"
-#include "login/LoginInformation.h"
 #include "login/UserRecord.h"
 #include "tests/accounts/AccountFixture.h"
+#include "tests/accounts/AccountWindowLogic.h"
 
 namespace keyloft::test {
 namespace {
 
 using Answer = MessageBox::Answer;
-
-// The account window of user 0 in a process of its own: its own store and
-// desktop, logged in to the file as it is now.
-struct AccountWindow {
-  explicit AccountWindow(const std::filesystem::path& appFolder)
-      : db(appFolder), user(db.UserFile(0), UserIdentity::Read(db.UserFile(0))) {
-    loaded = LoadAccounts(db, user, list, fakes.services);
-    user.WhenChangedElsewhere([this] { ++toldToLeave; });
-  }
-
-  Database db;
-  FakeServices fakes;
-  ShownUserFile user;
-  AccountList list;
-  SecretClipboard clipboard{fakes.clipboard};
-  AccountSaves saves{db, user, list, fakes.services};
-  AccountCommands commands{db, user, list, fakes.services, clipboard};
-  LoginInformation loginInformation{db, user, fakes.services};
-  bool loaded = false;
-  int toldToLeave = 0;
-};
 
 class ChangedElsewhere : public AccountFixture {
  protected:
@@ -65,8 +41,8 @@ class ChangedElsewhere : public AccountFixture {
 };
 
 TEST_F(ChangedElsewhere, OfTwoWindowsAppendingToOneUserTheSecondIsRefusedAndOverwritesNothing) {
-  AccountWindow a(app_.path());
-  AccountWindow b(app_.path());
+  AccountWindowLogic a(app_.path(), 0);
+  AccountWindowLogic b(app_.path(), 0);
   ASSERT_TRUE(a.loaded && b.loaded);
 
   ASSERT_EQ(a.saves.NextFrame(Account(3)), SaveOutcome::Saved);
@@ -105,30 +81,30 @@ TEST_F(ChangedElsewhere, WhatAnotherWindowChangedRefusesEveryWriteOfThisOne) {
   const struct {
     const char* what;
     const char* title;
-    std::function<bool(AccountWindow&)> refused;
+    std::function<bool(AccountWindowLogic&)> refused;
   } writes[] = {
       {"append", "New Account",
-       [](AccountWindow& w) { return w.saves.NextFrame(Account(8)) == SaveOutcome::ChangedElsewhere; }},
+       [](AccountWindowLogic& w) { return w.saves.NextFrame(Account(8)) == SaveOutcome::ChangedElsewhere; }},
       {"edit", "Edit Account",
-       [](AccountWindow& w) { return w.saves.SaveEdit(1, Account(8)) == SaveOutcome::ChangedElsewhere; }},
+       [](AccountWindowLogic& w) { return w.saves.SaveEdit(1, Account(8)) == SaveOutcome::ChangedElsewhere; }},
       {"delete", "Delete Account",
-       [](AccountWindow& w) {
+       [](AccountWindowLogic& w) {
          w.fakes.messages.answers = {Answer::Yes};
          w.commands.Delete();
          return w.list.Count() == 2;
        }},
       {"login information", "Edit User Information",
-       [](AccountWindow& w) {
+       [](AccountWindowLogic& w) {
          return w.loginInformation.Save("mallory", "pw", "") == LoginInfoOutcome::ChangedElsewhere;
        }},
       {"opening the login information", "Edit User Information",
-       [](AccountWindow& w) { return !w.loginInformation.Read(); }},
+       [](AccountWindowLogic& w) { return !w.loginInformation.Read(); }},
   };
   for (const auto& change : changes) {
     for (const auto& write : writes) {
       SCOPED_TRACE(std::string(write.what) + " after another window " + change.what);
       Fill();
-      AccountWindow window(app_.path());
+      AccountWindowLogic window(app_.path(), 0);
       ASSERT_TRUE(window.loaded);
       Database other(app_.path());
       change.elsewhere(other);
@@ -150,7 +126,7 @@ TEST_F(ChangedElsewhere, WhatAnotherWindowChangedRefusesEveryWriteOfThisOne) {
 }
 
 TEST_F(ChangedElsewhere, TheWindowsOwnChangesToRecord1KeepItsUser) {
-  AccountWindow window(app_.path());
+  AccountWindowLogic window(app_.path(), 0);
   window.fakes.messages.answers = {Answer::Yes};
 
   ASSERT_EQ(window.loginInformation.Save("alicia", "new pw", "new hint"), LoginInfoOutcome::Saved);
