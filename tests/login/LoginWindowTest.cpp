@@ -128,6 +128,25 @@ TEST_F(LoginWindow, CancelledNewUserWritesNothingAndEnablesTheWindow) {
   EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
 }
 
+TEST_F(LoginWindow, AListChangedByAnotherWindowIsShownAnewWhenItRefusesADelete) {
+  for (const char* name : {"ann", "bob", "cy"}) MakeUser(name, std::string("pw ") + name);
+  auto* window = Open();
+  auto* users = Find<QComboBox>(window, "cmbUsers");
+  users->setCurrentIndex(1);
+  Database other(app_.path());
+  other.DeleteUserFile(other.UserFile(0), 0, 3);
+  Find<QLineEdit>(window, "txtPassword")->setText("pw bob");
+  fakes_.messages.answers = {MessageBox::Answer::Yes, MessageBox::Answer::Yes};
+
+  Find<QAction>(window, "mnudel")->trigger();
+
+  EXPECT_EQ(fakes_.messages.shown.back().text, kChangedElsewhereMessage);
+  ASSERT_EQ(users->count(), 2);
+  EXPECT_EQ(users->itemText(1), "cy");
+  EXPECT_EQ(users->currentText(), "bob");
+  EXPECT_TRUE(std::filesystem::exists(db_.UserFile(1)));
+}
+
 TEST_F(LoginWindow, LoginInformationShowsTheStoredDataAndSavesIt) {
   MakeUser("ann", "secret");
   QWidget accountWindow;
