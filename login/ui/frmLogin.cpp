@@ -34,7 +34,7 @@ QLabel* Picture(const char* name, const QString& resource, QSize size, QWidget* 
 
 }  // namespace
 
-frmLogin::frmLogin(Database& db, Services& services, std::function<void(std::int32_t)> loggedIn)
+frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       context_{db, services, {}, {}},
@@ -111,7 +111,10 @@ frmLogin::frmLogin(Database& db, Services& services, std::function<void(std::int
   connect(mnunew, &QAction::triggered, this, &frmLogin::OpenNewUser);
   connect(mnudel_, &QAction::triggered, this, &frmLogin::DeleteSelectedUser);
   connect(mnuimport, &QAction::triggered, this, [this] { ImportUser(context_, [this] { ShowUsers(); }); });
-  connect(mnuexport_, &QAction::triggered, this, [this] { ExportUser(context_); });
+  connect(mnuexport_, &QAction::triggered, this, [this] {
+    ExportUser(context_);
+    ShowUsers();
+  });
 }
 
 bool frmLogin::Load() {
@@ -143,8 +146,9 @@ void frmLogin::LoginNow() {
       txtPassword_->setFocus();
       break;
     case LoginOutcome::Kind::Refused: break;
+    case LoginOutcome::Kind::ChangedElsewhere: ShowUsers(); break;
     case LoginOutcome::Kind::LoggedIn:
-      loggedIn_(outcome.user);
+      loggedIn_(outcome.user, outcome.identity);
       close();
       break;
   }
@@ -162,6 +166,7 @@ void frmLogin::DeleteSelectedUser() {
   switch (DeleteUser(context_, txtPassword_->text().toStdString())) {
     case DeleteOutcome::WrongPassword: txtPassword_->setFocus(); break;
     case DeleteOutcome::Kept: break;
+    case DeleteOutcome::ChangedElsewhere: ShowUsers(); break;
     case DeleteOutcome::Deleted:
       txtPassword_->clear();
       ShowUsers();

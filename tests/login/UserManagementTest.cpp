@@ -1,7 +1,12 @@
 #include "login/UserManagement.h"
 
+#include <functional>
+#include <map>
+
 #include "login/ExportName.h"
 #include "login/Login.h"
+#include "login/NewUser.h"
+#include "platform/OsFile.h"
 #include "tests/login/LoginFixture.h"
 
 namespace keyloft {
@@ -15,6 +20,15 @@ class UserManagement : public test::LoginFixture {
  protected:
   // For an import that changes nothing.
   static void ListUnchanged() { ADD_FAILURE() << "the list was shown as changed"; }
+
+  // Every file of the app folder but the lock's, byte for byte.
+  std::map<std::filesystem::path, std::string> Files() const {
+    std::map<std::filesystem::path, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(app_.path()))
+      if (entry.is_regular_file() && entry.path().filename() != os::kLockFileName)
+        files[entry.path()] = ReadBytes(entry.path());
+    return files;
+  }
 };
 
 TEST_F(UserManagement, DeleteNeedsThePasswordAndTwoYeses) {
@@ -48,6 +62,79 @@ TEST_F(UserManagement, DeleteNeedsThePasswordAndTwoYeses) {
   EXPECT_EQ(fakes_.messages.shown[1].text, "This will delete the user and all of it's contents!\r\nAre you sure?");
 }
 
+TEST_F(UserManagement, AStaleListActsOnNoOtherUserAndIsLoadedAnew) {
+  const struct {
+    const char* what;
+    const char* title;
+    std::function<void()> act;
+  } cases[] = {
+      {"delete", "Delete User",
+       [this] {
+         fakes_.messages.answers = {Answer::Yes, Answer::Yes};
+         EXPECT_EQ(DeleteUser(context_, "pw bob"), DeleteOutcome::ChangedElsewhere);
+       }},
+      {"login", "Login",
+       [this] { EXPECT_EQ(LoginNow(context_, "pw bob").kind, LoginOutcome::Kind::ChangedElsewhere); }},
+      {"export", "Export",
+       [this] {
+         fakes_.files.answers = {app_.path() / "bob.klf"};
+         ExportUser(context_);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(db_.DbFolder());
+    MakeUsers({"alice", "bob", "carol"});
+    ASSERT_TRUE(StartUp(context_));
+    context_.list.Select(1);
+    Database other(app_.path());
+    other.DeleteUserFile(other.UserFile(0), 0, 3);  // another window deletes alice: bob is user 0 now
+    const auto before = Files();
+    fakes_.messages.shown.clear();
+
+    c.act();
+
+    EXPECT_TRUE(Files() == before);
+    EXPECT_EQ(LastMessage(), kChangedElsewhereMessage);
+    EXPECT_EQ(LastTitle(), c.title);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"bob", "carol"}));
+    EXPECT_EQ(context_.list.selected(), 0) << "bob stays selected";
+  }
+}
+
+TEST_F(UserManagement, AUserFileThatCannotBeReadIsDeletedAfterTwoWarningsInsteadOfThePassword) {
+  MakeUsers({"ann", "bob", "cy"});
+  WriteBytes(db_.UserFile(1), "too short");
+  ASSERT_TRUE(StartUp(context_));
+  context_.list.Select(1);
+
+  fakes_.messages.answers = {Answer::Yes, Answer::No};
+  EXPECT_EQ(DeleteUser(context_, "anything"), DeleteOutcome::Kept);
+  ASSERT_EQ(fakes_.messages.shown.size(), 2u);
+  for (const auto& question : fakes_.messages.shown)
+    EXPECT_NE(question.text.find("its password cannot be checked"), std::string::npos) << question.text;
+  EXPECT_EQ(ReadBytes(db_.UserFile(1)), "too short");
+
+  fakes_.messages.answers = {Answer::Yes, Answer::Yes};
+  EXPECT_EQ(DeleteUser(context_, ""), DeleteOutcome::Deleted);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "cy"}));
+  EXPECT_EQ(db_.ReadRecord(db_.UserFile(1), 1).Field(2), "cy");
+}
+
+TEST_F(UserManagement, AUserAddedAfterAnotherWindowsChangeTakesTheNextNumberAndTheListIsLoadedAnew) {
+  MakeUsers({"ann", "bob"});
+  ASSERT_TRUE(StartUp(context_));
+  Database(app_.path()).WriteRecord({"", "zed", "pw", "", "", ""}, db_.UserFile(2), 0);  // another window's new user
+
+  ASSERT_TRUE(CreateUser(context_, "new", "pw", "pw", ""));
+
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "bob", "zed", "new"}));
+  EXPECT_EQ(context_.list.selected(), 3);
+  EXPECT_EQ(db_.ReadRecord(db_.UserFile(3), 1).Field(2), "new");
+  context_.list.Select(2);
+  EXPECT_EQ(LoginNow(context_, "pw").kind, LoginOutcome::Kind::LoggedIn);
+}
+
 TEST_F(UserManagement, DeleteRenumbersTheLaterUsersAndSelectsTheLast) {
   MakeUsers({"u0", "u1", "u2", "u3"});
   WriteBytes(db_.IdFile(), std::string("\x03\x00\x00\x00", 4));
@@ -70,7 +157,7 @@ TEST_F(UserManagement, DeletingTheOnlyUserBringsBackThePlaceholder) {
   EXPECT_TRUE(context_.list.holdsPlaceholder());
   EXPECT_FALSE(context_.list.deleteAndExportEnabled());
   EXPECT_TRUE(context_.table.at(0).password.empty());
-  EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
+  EXPECT_FALSE(std::filesystem::exists(db_.UserFile(0)));
 }
 
 TEST_F(UserManagement, ExportThenImportAddsAnIdenticalUser) {
