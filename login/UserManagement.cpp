@@ -88,7 +88,7 @@ void ImportUser(LoginContext& context) {
   try {
     WaitCursorScope wait(context.services.waitCursor);
     if (const auto problem = ExportedUserFileProblem(context.db, *source)) {
-      messages.Show("\"" + source->string() + "\" is not an exported user file: " + *problem, "Import");
+      messages.Show("\"" + source->string() + "\" cannot be imported: " + *problem, "Import");
       return;
     }
     const std::int32_t n = CountUserFiles(context.db);

@@ -16,14 +16,15 @@ inline std::string UserLimitMessage(const char* adding) {
 }
 
 // The password and the hint of every user, by user number, as the login
-// check and the hint need them; a user whose file could not be read carries
-// the reason instead.
+// check and the hint need them; a user whose file could not be read, or was
+// written with another key table, carries the reason instead.
 class UserTable {
  public:
   struct Slot {
     std::string password;
     std::string hint;
-    std::string unreadable;  // why the user file could not be read; empty when it was
+    std::string unreadable;      // why the user file could not be read; empty when it was
+    bool otherKeyTable = false;  // the file is whole but was written with another key table; it is kept
   };
 
   void Clear() { slots_.fill(Slot{}); }

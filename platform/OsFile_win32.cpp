@@ -50,7 +50,10 @@ int NumberForWin32(DWORD err) {
 
 }  // namespace
 
-File::File(const std::filesystem::path& path, Access access) : path_(path), handle_(-1) {
+// Files get the access that the folder's inherited access list gives.
+Sharing SharingOf(const std::filesystem::path&) { return Sharing::Owner; }
+
+File::File(const std::filesystem::path& path, Access access, Sharing) : path_(path), handle_(-1) {
   int flags = _O_BINARY | _O_NOINHERIT;
   switch (access) {
     case Access::Read: flags |= _O_RDONLY; break;
@@ -93,6 +96,10 @@ void File::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
   }
 }
 
+void File::Truncate(std::int64_t size) {
+  if (_chsize_s(handle_, size) != 0) Fail("Cannot cut", path_, errno);
+}
+
 void File::Flush() {
   if (_commit(handle_) != 0) Fail("Cannot flush", path_, errno);
 }
@@ -131,6 +138,12 @@ void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
 void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
     FailWin32("Cannot rename \"" + from.string() + "\" to", to);
+}
+
+void CreateOwnerFolder(const std::filesystem::path& folder) {
+  if (CreateDirectoryW(folder.c_str(), nullptr)) return;
+  if (GetLastError() != ERROR_ALREADY_EXISTS || !(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY))
+    FailWin32("Cannot create the folder", folder);
 }
 
 // MOVEFILE_WRITE_THROUGH already makes each rename durable.

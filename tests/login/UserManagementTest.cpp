@@ -1,6 +1,8 @@
 #include "login/UserManagement.h"
 
 #include "login/Login.h"
+#include "login/UserFileCopy.h"
+#include "platform/Error.h"
 #include "tests/login/LoginFixture.h"
 
 namespace keyloft {
@@ -65,7 +67,7 @@ TEST_F(UserManagement, DeletingTheOnlyUserBringsBackThePlaceholder) {
   EXPECT_TRUE(context_.list.holdsPlaceholder());
   EXPECT_FALSE(context_.list.deleteAndExportEnabled());
   EXPECT_TRUE(context_.table.at(0).password.empty());
-  EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
+  EXPECT_TRUE(DbFiles().empty());
 }
 
 TEST_F(UserManagement, ExportThenImportAddsAnIdenticalUser) {
@@ -172,19 +174,19 @@ TEST_F(UserManagement, ImportRefusesWhatIsNotAnExportedUserFile) {
   }
 }
 
+// The copy into the `db` folder never replaces a file that another program
+// has put under the new number in the meantime, and leaves no temp file.
 TEST_F(UserManagement, ImportNeverOverwritesAUserFile) {
-  MakeUsers({"ann", "bob", "cy"});
-  ASSERT_TRUE(StartUp(context_));
-  const auto exported = app_.path() / "x.klf";
-  WriteBytes(exported, ReadBytes(db_.UserFile(0)));
-  // Another program left a gap after start-up: two files, the next number (2) is taken.
-  std::filesystem::remove(db_.UserFile(1));
-  const std::string cy = ReadBytes(db_.UserFile(2));
-  fakes_.files.answers = {exported};
-  ImportUser(context_);
-  EXPECT_NE(LastMessage().find("could not be imported"), std::string::npos) << LastMessage();
-  EXPECT_NE(LastMessage().find("Error 58"), std::string::npos) << LastMessage();
-  EXPECT_EQ(ReadBytes(db_.UserFile(2)), cy);
+  MakeUsers({"ann", "bob"});
+  const std::string bob = ReadBytes(db_.UserFile(1));
+  try {
+    CopyToNewFile(db_.UserFile(0), db_.UserFile(1));
+    ADD_FAILURE() << "copied over bob";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrFileExists);
+  }
+  EXPECT_EQ(ReadBytes(db_.UserFile(1)), bob);
+  EXPECT_EQ(DbFiles(), (std::vector<std::string>{"0", "1"}));
 }
 
 }  // namespace
