@@ -3,6 +3,7 @@
 #include "login/Login.h"
 #include "login/UserFileCopy.h"
 #include "platform/Error.h"
+#include "store/KeyTables.h"
 #include "tests/login/LoginFixture.h"
 
 namespace keyloft {
@@ -144,32 +145,48 @@ TEST_F(UserManagement, ImportIntoAnEmptyInstallation) {
 TEST_F(UserManagement, ImportRefusesWhatIsNotAnExportedUserFile) {
   MakeUsers({"ann"});
   const std::string good = ReadBytes(db_.UserFile(0));
-  std::filesystem::create_directories(db_.DbFolder());
+  const auto candidate = [&](const char* name, const std::string& bytes) {
+    WriteBytes(app_.path() / name, bytes);
+    return app_.path() / name;
+  };
   std::string badSalt = good;
   badSalt[3] = ' ';
-  db_.WriteRecord({"", "   ", "pw", "", "", ""}, app_.path() / "blank", 0);
+  const auto blank = app_.path() / "blank";
+  db_.WriteRecord({"", "   ", "pw", "", "", ""}, blank, 0);
+  // Far too large to be a user, and never read into memory whole.
+  const auto huge = candidate("huge.klf", good);
+  std::filesystem::resize_file(huge, (kMaxImportBytes / kRecordSize + 1) * kRecordSize);
+  const auto other = app_.path() / "other.klf";
+  {
+    const test::TempFolder tables;
+    KeyTables::Random().WriteNewFile(tables.path() / kKeyTableFileName);
+    LoadKeyTables(tables.path());
+    db_.WriteRecord({"hint", "eve", "pw eve", "", "", ""}, other, 0);
+    LoadKeyTables(tables.path() / "no-such-folder");
+  }
   struct Case {
     const char* what;
-    std::optional<std::string> bytes;  // nothing: use the blank-name file
-    const char* says;
+    std::filesystem::path file;
+    std::vector<const char*> says;
   };
   const Case cases[] = {
-      {"empty", std::string(), "is not a whole number"},
-      {"a partial record", good.substr(0, 3799), "is not a whole number"},
-      {"a record and a bit", good + "x", "is not a whole number"},
-      {"not a salt", badSalt, "not a user record"},
-      {"blank user name", std::nullopt, "holds no user name"},
+      {"empty", candidate("empty.klf", ""), {"is not a whole number"}},
+      {"a partial record", candidate("partial.klf", good.substr(0, 3799)), {"is not a whole number"}},
+      {"a record and a bit", candidate("more.klf", good + "x"), {"is not a whole number"}},
+      {"not a salt", candidate("salt.klf", badSalt), {"not a user record"}},
+      {"blank user name", blank, {"holds no user name"}},
+      {"above the size limit", huge, {"64 MiB"}},
+      {"another key table", other, {"written with another key table", "keytable.bin"}},
   };
   ASSERT_TRUE(StartUp(context_));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto file = app_.path() / "blank";
-    if (c.bytes) WriteBytes(file = app_.path() / "candidate.klf", *c.bytes);
-    fakes_.files.answers = {file};
+    fakes_.files.answers = {c.file};
     ImportUser(context_);
-    EXPECT_NE(LastMessage().find(c.says), std::string::npos) << LastMessage();
+    EXPECT_EQ(LastMessage().rfind("\"" + c.file.string() + "\" cannot be imported: ", 0), 0u) << LastMessage();
+    for (const char* part : c.says) EXPECT_NE(LastMessage().find(part), std::string::npos) << LastMessage();
     EXPECT_EQ(LastTitle(), "Import");
-    EXPECT_FALSE(std::filesystem::exists(db_.UserFile(1)));
+    EXPECT_EQ(DbFiles(), std::vector<std::string>{"0"});
     EXPECT_EQ(Entries().size(), 1u);
   }
 }

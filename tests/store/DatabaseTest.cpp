@@ -255,7 +255,7 @@ TEST_F(Store, FailedWritesLeaveEveryFileAsItWas) {
       number = ErrorNumber(c.action);
     }
     EXPECT_EQ(number, kErrDiskFull);
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_TRUE(ReadBytes(path) == original) << std::filesystem::file_size(path) << " bytes";
     EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
   }
 }
