@@ -23,24 +23,27 @@ std::optional<std::int32_t> LastUser(Database& db) {
   }
 }
 
-void CloseNumberingGaps(Database& db) {
+// Gives the numbers of the user files afterwards.
+std::vector<std::int32_t> CloseNumberingGaps(Database& db) {
   std::vector<std::int32_t> users, strays;
   for (std::int32_t n : db.UserFileNumbers()) (Database::IsRecordFile(db.UserFile(n)) ? users : strays).push_back(n);
   const auto last = LastUser(db);
   bool moved = false;
   std::int32_t slot = 0;
-  for (std::int32_t n : users) {
+  for (std::int32_t& n : users) {
     while (std::binary_search(strays.begin(), strays.end(), slot)) ++slot;
     if (n != slot) {
       // The `id` file first: a crash between the two steps leaves it naming
       // the number that the next start moves this user to.
       if (last == n) db.SaveLastUser(slot);
       os::RenameNoReplace(db.UserFile(n), db.UserFile(slot));
+      n = slot;
       moved = true;
     }
     ++slot;
   }
   if (moved) os::FlushFolder(db.DbFolder());
+  return users;
 }
 
 }  // namespace
@@ -54,9 +57,7 @@ std::int32_t CountUserFiles(const Database& db) {
 
 void TidyUserFolder(Database& db) {
   os::RemoveStaleTempFiles(db.DbFolder());
-  CloseNumberingGaps(db);
-  for (std::int32_t n : db.UserFileNumbers())
-    if (Database::IsRecordFile(db.UserFile(n))) Database::CutPartialRecord(db.UserFile(n));
+  for (std::int32_t n : CloseNumberingGaps(db)) Database::CutPartialRecord(db.UserFile(n));
 }
 
 }  // namespace keyloft

@@ -113,7 +113,14 @@ void File::Flush() {
 InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::chrono::milliseconds patience)
     : handle_(-1) {
   const auto path = dbFolder / kLockFileName;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  try {
+    const File created(path, File::Access::CreateNew, SharingOf(dbFolder));
+  } catch (const Error& e) {
+    if (e.number() != kErrFileExists) throw;
+  }
+  // flock needs no write access: every account that may read the lock file
+  // can take the lock, in a shared installation too.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail("Cannot open the lock file", path, errno);
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -32,8 +32,8 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 
 }  // namespace
 
-TempFile::TempFile(const std::filesystem::path& target, Sharing sharing)
-    : target_(target), path_(target.string() + kMarker + RandomHex()) {
+TempFile::TempFile(const std::filesystem::path& target, Sharing sharing) : target_(target), path_(target) {
+  path_ += kMarker + RandomHex();
   file_.emplace(path_, File::Access::CreateNew, sharing);
 }
 

@@ -260,9 +260,9 @@ bool Database::IsRecordFile(const path& p) {
 }
 
 void Database::CutPartialRecord(const path& p) {
-  os::File file(p, os::File::Access::ReadWrite);
-  const std::int64_t size = file.Size();
+  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(p));
   if (size < kRecordBytes || size % kRecordBytes == 0) return;
+  os::File file(p, os::File::Access::ReadWrite);
   file.Truncate(size - size % kRecordBytes);
   file.Flush();
 }

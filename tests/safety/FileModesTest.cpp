@@ -48,6 +48,7 @@ TEST_F(FileModes, OwnerOnlyOrSharedWithTheGroupOfTheDbFolder) {
   };
   const Case cases[] = {
       {"db folder", [](Database& db) { return ModeOf(db.DbFolder()); }, 0700, 02770},
+      {"installation lock file", [](Database& db) { return ModeOf(db.DbFolder() / os::kLockFileName); }, 0600, 0660},
       {"new user file",
        [](Database& db) {
          db.WriteRecord({"hint", "ann", "pw", "", "", ""}, db.UserFile(0), 0);
