@@ -100,7 +100,7 @@ void ImportUser(LoginContext& context, const std::function<void()>& showList) {
   try {
     WaitCursorScope wait(context.services.waitCursor);
     if (const auto problem = ExportedUserFileProblem(context.db, *source)) {
-      messages.Show("\"" + source->string() + "\" is not an exported user file: " + *problem, "Import");
+      messages.Show("\"" + source->string() + "\" cannot be imported: " + *problem, "Import");
       return;
     }
     std::int32_t n = 0;
