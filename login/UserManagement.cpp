@@ -2,9 +2,10 @@
 
 #include "login/Login.h"
 #include "login/UserFileCopy.h"
-#include "login/UserFolder.h"
+#include "login/UserInstall.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
+#include "platform/OsFile.h"
 #include "store/database.h"
 
 namespace keyloft {
@@ -87,19 +88,15 @@ void ImportUser(LoginContext& context) {
   if (!source) return;
   try {
     WaitCursorScope wait(context.services.waitCursor);
-    if (const auto problem = ExportedUserFileProblem(context.db, *source)) {
-      messages.Show("\"" + source->string() + "\" is not an exported user file: " + *problem, "Import");
+    const os::InstallationLock lock(context.db.DbFolder());
+    const Installation installed = InstallAsNextUser(lock, context.db, *source);
+    if (!installed.refusal.empty()) {
+      messages.Show(installed.refusal, "Import");
       return;
     }
-    const std::int32_t n = CountUserFiles(context.db);
-    if (n >= kMaxUsers) {
-      messages.Show(UserLimitMessage("import"), "Import");
-      return;
-    }
-    CopyToNewFile(*source, context.db.UserFile(n));
-    const Record& user = context.db.ReadRecord(context.db.UserFile(n), 1);
+    const Record& user = context.db.ReadRecord(context.db.UserFile(installed.user), 1);
     context.list.AppendSelected(std::string(TrimSpaces(user.Field(kUserNameField))));
-    context.table.Set(n, {user.Field(kPasswordField), user.Field(kHintField), {}});
+    context.table.Set(installed.user, {user.Field(kPasswordField), user.Field(kHintField), {}});
   } catch (const Error& e) {
     messages.ShowError(e.number(), std::string("The user could not be imported: ") + e.what(), "Import");
     return;
