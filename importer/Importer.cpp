@@ -1,0 +1,94 @@
+#include "importer/Importer.h"
+
+#include <system_error>
+
+#include "importer/CmdLine.h"
+#include "login/UserInstall.h"
+#include "login/UserRecord.h"
+#include "platform/Error.h"
+#include "platform/OsFile.h"
+
+namespace keyloft::importer {
+namespace {
+
+constexpr char kTitle[] = "Import User";
+
+std::string Trimmed(const std::string& text) { return std::string(TrimSpaces(text)); }
+
+std::filesystem::path FromUtf8(const std::string& text) { return std::u8string(text.begin(), text.end()); }
+
+}  // namespace
+
+Importer::Importer(Database& db, Services& services) : db_(db), services_(services) {}
+
+bool Importer::StartUp(const std::vector<std::string>& tokens) {
+  auto& messages = services_.messages;
+  const std::string file = CmdLine(tokens);
+  if (file.empty()) {
+    messages.Show(std::string("No exported user file was named on the command line, so there is nothing to import.") +
+                      kNewLine + "Open a \".klf\" file to import its user.",
+                  kTitle);
+    return false;
+  }
+  myKLFfile_ = FromUtf8(file);
+  WaitCursorScope wait(services_.waitCursor);
+  try {
+    if (const auto refusal = ExportedUserFileRefusal(db_, myKLFfile_)) {
+      messages.Show(*refusal + kNewLine + "Nothing was imported.", kTitle);
+      return false;
+    }
+    const Record& user = db_.ReadRecord(myKLFfile_, 1);
+    userName_ = user.Field(kUserNameField);
+    password_ = user.Field(kPasswordField);
+    myHint_ = user.Field(kHintField);
+  } catch (const Error& e) {
+    messages.ShowError(e.number(), "\"" + file + "\" cannot be read: " + e.what() + kNewLine + "Nothing was imported.",
+                       kTitle);
+    return false;
+  }
+  return true;
+}
+
+ImportOutcome Importer::Import(const std::string& password) {
+  auto& messages = services_.messages;
+  if (Trimmed(password) != Trimmed(password_)) {
+    messages.Show(std::string("That is not the correct password.") + kNewLine +
+                      "This program will now close for security reasons, please try again.",
+                  "Error");
+    return ImportOutcome::WrongPassword;
+  }
+  if (!AddToEnd()) return ImportOutcome::Failed;
+  messages.Show(std::string("You have successfully imported this user!") + kNewLine + "Keyloft will now start.",
+                kTitle);
+  const auto vault = db_.AppFolder() / KEYLOFT_VAULT_FILE;
+  services_.programs.StartDetached(vault, vault.root_path());
+  return ImportOutcome::Imported;
+}
+
+std::optional<std::int32_t> Importer::AddToEnd() {
+  auto& messages = services_.messages;
+  WaitCursorScope wait(services_.waitCursor);
+  std::error_code exists;
+  std::filesystem::create_directory(db_.DbFolder(), exists);
+  try {
+    const os::InstallationLock lock(db_.DbFolder());
+    const Installation installed = InstallAsNextUser(lock, db_, myKLFfile_);
+    if (!installed.refusal.empty()) {
+      messages.Show(installed.refusal + kNewLine + "Nothing was imported.", kTitle);
+      return std::nullopt;
+    }
+    try {
+      db_.SaveLastUser(installed.user);
+    } catch (const Error& e) {
+      // The user is installed; only the preselection in KLFVAULT is lost.
+      messages.ShowError(e.number(),
+                         std::string("The imported user could not be recorded as the last user: ") + e.what(), kTitle);
+    }
+    return installed.user;
+  } catch (const Error& e) {
+    messages.ShowError(e.number(), std::string("The user could not be imported: ") + e.what(), kTitle);
+    return std::nullopt;
+  }
+}
+
+}  // namespace keyloft::importer
