@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "platform/Version.h"
 #include "platform/qt/Twips.h"
 #include "shell/ui/QtTooltips.h"
@@ -18,6 +20,13 @@ QLabel* Label(const char* name, const QString& text, QRect twips, QWidget* paren
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
   label->setGeometry(Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height()));
+  return label;
+}
+
+// A one-line label grows to the right where the system's font needs more room.
+QLabel* TextLabel(const char* name, const QString& text, QRect twips, QWidget* parent) {
+  auto* label = Label(name, text, twips, parent);
+  label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
   return label;
 }
 
@@ -45,11 +54,11 @@ frmMain::frmMain(Database& db, Services& services, TooltipWindows& tooltips)
   auto* image1 = Label("Image1", {}, {120, 120, 4500, 3000}, this);
   image1->setPixmap(QIcon(QStringLiteral(":/artwork/banner.svg")).pixmap(image1->size()));
   image1->setAlignment(Qt::AlignCenter);
-  Label("Label1", QStringLiteral("User Name:"), {780, 3240, 975, 255}, this);
+  TextLabel("Label1", QStringLiteral("User Name:"), {780, 3240, 975, 255}, this);
   label7_ = Label("Label7", QStringLiteral("**User Name**"), {780, 3480, 3255, 255}, this);
   label7_->setTextFormat(Qt::PlainText);
   SetBold(label7_);
-  Label("Label4", QStringLiteral("Password:"), {780, 3780, 975, 255}, this);
+  TextLabel("Label4", QStringLiteral("Password:"), {780, 3780, 975, 255}, this);
   text1_ = new QLineEdit(this);
   text1_->setObjectName(QStringLiteral("Text1"));
   text1_->setEchoMode(QLineEdit::Password);
@@ -66,7 +75,11 @@ frmMain::frmMain(Database& db, Services& services, TooltipWindows& tooltips)
   auto* command1 = new QPushButton(QStringLiteral("Cancel"), this);
   command1->setObjectName(QStringLiteral("Command1"));
   command1->setGeometry(Px(2400), Px(4560), Px(1215), Px(375));
-  Label("Label2", QString::fromLatin1(kVersionLine), {1920, 4980, 855, 195}, this);
+  // The version stays centred under the buttons, also where it needs more room.
+  auto* label2 = Label("Label2", QString::fromLatin1(kVersionLine), {1920, 4980, 855, 195}, this);
+  label2->setAlignment(Qt::AlignCenter);
+  const int grow = std::max(0, label2->sizeHint().width() - label2->width());
+  label2->setGeometry(label2->geometry().adjusted(-(grow + 1) / 2, 0, (grow + 1) / 2, 0));
   auto* label3 = Label("Label3", QStringLiteral("Make sure that Keyloft is closed before importing this user! "),
                        {900, 5220, 2955, 435}, this);
   label3->setAlignment(Qt::AlignCenter);
