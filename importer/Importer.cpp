@@ -41,9 +41,8 @@ bool Importer::StartUp(const std::vector<std::string>& tokens) {
     userName_ = user.Field(kUserNameField);
     password_ = user.Field(kPasswordField);
     myHint_ = user.Field(kHintField);
-  } catch (const Error& e) {
-    messages.ShowError(e.number(), "\"" + file + "\" cannot be read: " + e.what() + kNewLine + "Nothing was imported.",
-                       kTitle);
+  } catch (const std::exception& e) {
+    messages.ShowFailure("\"" + file + "\" cannot be read: ", e, kTitle);
     return false;
   }
   return true;
@@ -70,25 +69,34 @@ std::optional<std::int32_t> Importer::AddToEnd() {
   WaitCursorScope wait(services_.waitCursor);
   std::error_code exists;
   std::filesystem::create_directory(db_.DbFolder(), exists);
+  Installation installed;
+  std::optional<Error> notRecorded;
   try {
     const os::InstallationLock lock(db_.DbFolder());
-    const Installation installed = InstallAsNextUser(lock, db_, myKLFfile_);
-    if (!installed.refusal.empty()) {
-      messages.Show(installed.refusal + kNewLine + "Nothing was imported.", kTitle);
-      return std::nullopt;
+    installed = InstallAsNextUser(lock, db_, myKLFfile_);
+    if (installed.refusal.empty()) {
+      try {
+        db_.SaveLastUser(installed.user);
+      } catch (const Error& e) {
+        // The user is installed; only the preselection in KLFVAULT is lost.
+        notRecorded = e;
+      }
     }
-    try {
-      db_.SaveLastUser(installed.user);
-    } catch (const Error& e) {
-      // The user is installed; only the preselection in KLFVAULT is lost.
-      messages.ShowError(e.number(),
-                         std::string("The imported user could not be recorded as the last user: ") + e.what(), kTitle);
-    }
-    return installed.user;
-  } catch (const Error& e) {
-    messages.ShowError(e.number(), std::string("The user could not be imported: ") + e.what(), kTitle);
+  } catch (const std::exception& e) {
+    messages.ShowFailure("The user could not be imported: ", e, kTitle);
     return std::nullopt;
   }
+  // Messages wait until the lock is given back: other windows may be waiting for it.
+  if (!installed.refusal.empty()) {
+    messages.Show(installed.refusal + kNewLine + "Nothing was imported.", kTitle);
+    return std::nullopt;
+  }
+  if (notRecorded)
+    messages.ShowError(
+        notRecorded->number(),
+        std::string("The user was imported, but could not be recorded as the last user: ") + notRecorded->what(),
+        kTitle);
+  return installed.user;
 }
 
 }  // namespace keyloft::importer

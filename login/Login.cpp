@@ -19,7 +19,8 @@ bool StartUp(LoginContext& context) {
   const auto folder = context.db.DbFolder();
   std::error_code ec;
   std::filesystem::create_directory(folder, ec);
-  if (!std::filesystem::is_directory(folder)) {
+  std::error_code unreachable;  // a folder that cannot be looked at counts as missing
+  if (!std::filesystem::is_directory(folder, unreachable)) {
     context.services.messages.Show(
         "The folder \"" + folder.string() + "\" that holds the user files can neither be found nor created" +
             (ec ? ": " + ec.message() : std::string()) + "." + kNewLine + "Keyloft will now close.",
@@ -55,17 +56,43 @@ std::int32_t LoadUsers(LoginContext& context) {
     return 0;
   }
   for (std::int32_t i = 0; i < count; ++i) {
+    const auto file = context.db.UserFile(i);
+    // The bytes first: should the file change before it is deciphered, they
+    // no longer match it, and the next write to it is refused.
+    UserIdentity identity = UserIdentity::Read(file);
     try {
-      const Record& user = context.db.ReadRecord(context.db.UserFile(i), 1);
+      const Record& user = context.db.ReadRecord(file, 1);
       context.list.Append(user.Field(kUserNameField));
-      context.table.Set(i, {user.Field(kPasswordField), user.Field(kHintField), {}});
+      context.table.Set(i, {user.Field(kPasswordField), user.Field(kHintField), {}, std::move(identity)});
     } catch (const Error& e) {
       // One damaged file must not hide the other users.
       context.list.Append("<User " + std::to_string(i) + ": file cannot be read>");
-      context.table.Set(i, {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what()});
+      context.table.Set(i, {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what(), std::move(identity)});
     }
   }
   return count;
+}
+
+void UsersChangedElsewhere(LoginContext& context, const std::string& title) {
+  context.services.messages.Show(kChangedElsewhereMessage, title);
+  const int selected = context.list.selected();
+  const UserIdentity chosen =
+      context.list.holdsPlaceholder() || selected < 0 ? UserIdentity{} : context.table.at(selected).identity;
+  const std::int32_t count = LoadUsers(context);
+  if (count == 0) return;
+  std::int32_t keep = 0;
+  while (keep < count && context.table.at(keep).identity != chosen) ++keep;
+  context.list.Select(keep < count ? keep : 0);
+}
+
+void ListNewUser(LoginContext& context, std::int32_t n, std::string name, UserTable::Slot slot) {
+  if (context.list.userCount() != n) {
+    LoadUsers(context);
+    context.list.Select(n);
+    return;
+  }
+  context.list.AppendSelected(std::move(name));
+  context.table.Set(n, std::move(slot));
 }
 
 LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
@@ -88,14 +115,19 @@ LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
         std::string("The password you typed in is incorrect.") + kNewLine + "Please try again.", "Login");
     return {LoginOutcome::Kind::WrongPassword};
   }
+  bool shown = true;
   try {
-    context.db.SaveLastUser(user);
-  } catch (const Error& e) {
-    // Only the preselection at the next start is lost; the login goes on.
-    context.services.messages.ShowError(e.number(), std::string("The last user could not be recorded: ") + e.what(),
-                                        "Login");
+    shown = IfStillShown(context.db.UserFile(user), slot.identity, {}, [&] { context.db.SaveLastUser(user); });
+  } catch (const std::exception& e) {
+    // Only the preselection at the next start is lost; the login goes on, and
+    // the account window checks the user file again as it loads it.
+    context.services.messages.ShowFailure("The last user could not be recorded: ", e, "Login");
   }
-  return {LoginOutcome::Kind::LoggedIn, user};
+  if (!shown) {
+    UsersChangedElsewhere(context, "Login");
+    return {LoginOutcome::Kind::ChangedElsewhere};
+  }
+  return {LoginOutcome::Kind::LoggedIn, user, slot.identity};
 }
 
 }  // namespace keyloft

@@ -52,6 +52,14 @@ void CopyReplacing(const std::filesystem::path& from, const std::filesystem::pat
   try {
     WriteWhole(temp, bytes);
     os::ReplaceFile(temp, to);
+  } catch (const Error& e) {
+    std::filesystem::remove(temp, ignored);
+    // The temporary file is this copy's own business: the message names the
+    // file the user chose, with the system's reason, which ends the message.
+    const std::string message = e.what();
+    const auto reason = message.rfind("\": ");
+    throw Error(e.number(), "Cannot write \"" + to.string() + "\"" +
+                                (reason == std::string::npos ? std::string() : message.substr(reason + 1)));
   } catch (...) {
     std::filesystem::remove(temp, ignored);
     throw;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "accounts/ui/DialogFrame.h"
+#include "platform/qt/RevealButton.h"
 
 namespace keyloft {
 namespace {
@@ -43,35 +44,33 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
   }
 
   QLineEdit* password = text_[static_cast<std::size_t>(Column::Password)];
-  password->setEchoMode(QLineEdit::Password);
   password->resize(boxWidth - kRevealWidth - kRevealGap, password->height());
-  reveal_ = new QToolButton(this);
-  reveal_->setObjectName(QStringLiteral("RevealPassword"));
-  reveal_->setText(QStringLiteral("Show"));
-  reveal_->setToolTip(QStringLiteral("Show the password"));
-  reveal_->setCheckable(true);
+  reveal_ = MakeRevealButton(this, {password}, QStringLiteral("Show the password"));
   reveal_->setGeometry(password->geometry().right() + 1 + kRevealGap, password->y(), kRevealWidth, password->height());
-  connect(reveal_, &QToolButton::toggled, password,
-          [password](bool shown) { password->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
 
   auto* notesLabel = new QLabel(QString::fromLatin1(kLabels[static_cast<std::size_t>(Column::Notes)]), this);
   notesLabel->setGeometry(Px(120), Px(2040), boxLeft - Px(120), Px(285));
-  Text6 = new QPlainTextEdit(this);
-  Text6->setObjectName(QStringLiteral("Text6"));
-  Text6->setGeometry(Px(120), Px(2400), Px(4935), Px(2445));
-  Text6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Text6->setTabChangesFocus(true);
-  notesLabel->setBuddy(Text6);
-  connect(Text6->document(), &QTextDocument::contentsChange, this,
+  text6_ = new QPlainTextEdit(this);
+  text6_->setObjectName(QStringLiteral("Text6"));
+  text6_->setGeometry(Px(120), Px(2400), Px(4935), Px(2445));
+  text6_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text6_->setTabChangesFocus(true);
+  notesLabel->setBuddy(text6_);
+  connect(text6_->document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int charsAdded) { LimitNotes(position, charsAdded); });
+
+  // Tab goes through the boxes as they stand on screen, with "Show" right
+  // after the password box it belongs to.
+  const std::array<QWidget*, 7> onScreen = {text_[0], text_[1], text_[2], reveal_, text_[3], text_[4], text6_};
+  for (std::size_t i = 1; i < onScreen.size(); ++i) setTabOrder(onScreen[i - 1], onScreen[i]);
 }
 
 void AccountForm::LimitNotes(int position, int charsAdded) {
-  int excess = StoredLength(Text6->toPlainText()) - kMaxLength[static_cast<std::size_t>(Column::Notes)];
+  int excess = StoredLength(text6_->toPlainText()) - kMaxLength[static_cast<std::size_t>(Column::Notes)];
   if (excess <= 0 || charsAdded <= 0) return;
   // Drops the end of what was just typed or pasted, as a box with a length
   // limit takes no more.
-  QTextDocument* document = Text6->document();
+  QTextDocument* document = text6_->document();
   // The document's closing paragraph end is not text and cannot be removed.
   const int end = std::min(position + charsAdded, document->characterCount() - 1);
   int start = end;
@@ -88,13 +87,13 @@ void AccountForm::LimitNotes(int position, int charsAdded) {
 AccountRow AccountForm::Typed() const {
   AccountRow row;
   for (std::size_t i = 0; i < text_.size(); ++i) row.cells[i] = text_[i]->text().toStdString();
-  row[Column::Notes] = Text6->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
+  row[Column::Notes] = text6_->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
   return row;
 }
 
 void AccountForm::Fill(const AccountRow& row) {
   for (std::size_t i = 0; i < text_.size(); ++i) text_[i]->setText(QString::fromStdString(row.cells[i]));
-  Text6->setPlainText(QString::fromStdString(row[Column::Notes]).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  text6_->setPlainText(QString::fromStdString(row[Column::Notes]).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 }  // namespace keyloft

@@ -28,7 +28,7 @@ class AccountForm : public QWidget {
   void LimitNotes(int position, int charsAdded);
 
   std::array<QLineEdit*, kColumnCount - 1> text_{};
-  QPlainTextEdit* Text6 = nullptr;
+  QPlainTextEdit* text6_ = nullptr;
   QToolButton* reveal_ = nullptr;
 };
 

@@ -22,13 +22,14 @@ QPushButton* AddAccountDialogButtons(QDialog& dialog, const char* saveCaption) {
   constexpr int kCancelWidth = 81;
   constexpr int kSaveWidth = 97;
   constexpr int kGap = 8;
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-  cancel->setObjectName(QStringLiteral("Command1"));
-  cancel->setGeometry(kRight - kCancelWidth, kTop, kCancelWidth, kHeight);
+  // Made from left to right, so Tab reaches them in their order on screen.
   auto* save = new QPushButton(QString::fromLatin1(saveCaption), &dialog);
   save->setObjectName(QStringLiteral("Command2"));
   save->setGeometry(kRight - kCancelWidth - kGap - kSaveWidth, kTop, kSaveWidth, kHeight);
   save->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  cancel->setObjectName(QStringLiteral("Command1"));
+  cancel->setGeometry(kRight - kCancelWidth, kTop, kCancelWidth, kHeight);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::close);
   return save;
 }

@@ -16,13 +16,13 @@ frmEdit::frmEdit(AccountSaves& saves, int row, const AccountRow& stored, QWidget
   form_ = new AccountForm(this);
   form_->setGeometry(0, 0, width(), kFormHeight);
   form_->Fill(stored);
-  Command2 = AddAccountDialogButtons(*this, "OK");
-  connect(Command2, &QPushButton::clicked, this, [this] { SaveChanges(); });
+  connect(AddAccountDialogButtons(*this, "OK"), &QPushButton::clicked, this, [this] { SaveChanges(); });
 }
 
 void frmEdit::SaveChanges() {
   switch (saves_.SaveEdit(row_, form_->Typed())) {
-    case SaveOutcome::Saved: close(); break;
+    case SaveOutcome::Saved:
+    case SaveOutcome::ChangedElsewhere: close(); break;
     case SaveOutcome::BlankTitle: form_->Text1()->setFocus(); break;
     case SaveOutcome::Refused: break;
   }

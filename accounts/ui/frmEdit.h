@@ -4,8 +4,6 @@
 
 #include "accounts/AccountRow.h"
 
-class QPushButton;
-
 namespace keyloft {
 
 class AccountForm;
@@ -24,7 +22,6 @@ class frmEdit : public QDialog {
   AccountSaves& saves_;
   int row_;
   AccountForm* form_;
-  QPushButton* Command2;
 };
 
 }  // namespace keyloft

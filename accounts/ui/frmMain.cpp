@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTableView>
 #include <QToolBar>
+#include <array>
+#include <tuple>
 
 #include "accounts/AccountLoad.h"
 #include "accounts/LayoutRule.h"
@@ -55,13 +57,15 @@ QIcon ToolbarIcon(const char* image, bool hasDisabledImage) {
 
 }  // namespace
 
-frmMain::frmMain(Database& db, std::int32_t currentUser, Services& services, AccountWindowHooks hooks, QWidget* parent)
+frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, Services& services,
+                 AccountWindowHooks hooks, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
       hooks_(std::move(hooks)),
+      user_(db.UserFile(currentUser), std::move(identity)),
       clipboard_(services.clipboard),
-      commands_(db, db.UserFile(currentUser), list_, services, clipboard_),
-      saves_(db, db.UserFile(currentUser), list_, services),
+      commands_(db, user_, list_, services, clipboard_),
+      saves_(db, user_, list_, services),
       secretTimer_(this) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Keyloft"));
@@ -76,7 +80,7 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, Services& services, Acc
   client_ = new QWidget(this);
   setCentralWidget(client_);
   CreateMenus();
-  CreateToolbar();
+  CreateAccountCommands();
   CreateList();
   client_->installEventFilter(this);
 
@@ -86,11 +90,13 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, Services& services, Acc
   connect(&secretTimer_, &QTimer::timeout, this, [this] { clipboard_.ClearIfStillOurs(); });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { clipboard_.ClearIfStillOurs(); });
 
-  if (!LoadAccounts(db, db.UserFile(currentUser), list_, services_)) {
-    // The list does not match the file, so nothing may be written through it:
-    // the user goes back to the login window.
-    QTimer::singleShot(0, this, [this] { SwitchUsers(); });
-  }
+  // When the list does not match the file, nothing may be written through
+  // it: the user goes back to the login window, once the message is closed.
+  const auto goBack = [this] { QTimer::singleShot(0, this, [this] { SwitchUsers(); }); };
+  if (LoadAccounts(db, user_, list_, services_))
+    user_.WhenChangedElsewhere(goBack);
+  else
+    goBack();
 }
 
 frmMain::~frmMain() {
@@ -98,7 +104,7 @@ frmMain::~frmMain() {
   // The list's model watches list_, which goes before the base class deletes
   // the child widgets: they go first, no longer filtered on their way.
   client_->removeEventFilter(this);
-  LV->viewport()->removeEventFilter(this);
+  lv_->viewport()->removeEventFilter(this);
   delete client_;
   list_.RemoveObserver(*this);
 }
@@ -115,18 +121,11 @@ void frmMain::CreateMenus() {
   connect(AddItem(mnufile, "mnuexit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this,
           [this] { Quit(); });
 
-  mnuaccounts = menuBar()->addMenu(QStringLiteral("&Account"));
-  mnuaccounts->setObjectName(QStringLiteral("mnuaccounts"));
-  connect(AddItem(mnuaccounts, "mnunew", "New...", QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered, this,
-          [this] { OpenNewAccount(); });
-  QAction* mnuedit = AddItem(mnuaccounts, "mnuedit", "Edit...");
-  connect(mnuedit, &QAction::triggered, this, [this] { OpenEditAccount(); });
-  QAction* mnudelete = AddItem(mnuaccounts, "mnudelete", "Delete...");
-  connect(mnudelete, &QAction::triggered, this, [this] { commands_.Delete(); });
-  mnuaccounts->addSeparator();
-  mnuclipboard = mnuaccounts->addMenu(QStringLiteral("Copy to Clipboard"));
-  mnuclipboard->setObjectName(QStringLiteral("mnuclipboard"));
-  mnuclipboard->menuAction()->setObjectName(QStringLiteral("mnuclipboard"));
+  // Filled together with the toolbar, whose buttons follow its items.
+  mnuaccounts_ = menuBar()->addMenu(QStringLiteral("&Account"));
+  mnuaccounts_->setObjectName(QStringLiteral("mnuaccounts"));
+  mnuclipboard_ = new QMenu(QStringLiteral("Copy to Clipboard"), this);
+  mnuclipboard_->setObjectName(QStringLiteral("mnuclipboard"));
   const std::array<std::tuple<const char*, const char*, Column>, 4> copies = {{
       {"mnuun", "User Name", Column::UserName},
       {"mnupw", "Password", Column::Password},
@@ -134,12 +133,7 @@ void frmMain::CreateMenus() {
       {"mnuwb", "Website", Column::Website},
   }};
   for (const auto& [name, caption, column] : copies)
-    connect(AddItem(mnuclipboard, name, caption), &QAction::triggered, this, [this, c = column] { CopyField(c); });
-  mnuaccounts->addSeparator();
-  QAction* mnusendemail = AddItem(mnuaccounts, "mnusendemail", "Send E-Mail...");
-  connect(mnusendemail, &QAction::triggered, this, [this] { commands_.SendEmail(); });
-  QAction* mnuvistweb = AddItem(mnuaccounts, "mnuvistweb", "Visit Website...", QKeySequence(Qt::CTRL | Qt::Key_W));
-  connect(mnuvistweb, &QAction::triggered, this, [this] { commands_.VisitWebsite(); });
+    connect(AddItem(mnuclipboard_, name, caption), &QAction::triggered, this, [this, c = column] { CopyField(c); });
 
   // Passwords are masked in the list until the user reveals them here.
   QMenu* mnuview = menuBar()->addMenu(QStringLiteral("&View"));
@@ -159,116 +153,153 @@ void frmMain::CreateMenus() {
           [this] { commands_.VisitHomepage(); });
   mnuhelp->addSeparator();
   connect(AddItem(mnuhelp, "mnuabout", "About Keyloft..."), &QAction::triggered, this, [this] { OpenAbout(); });
-
-  rowCommands_[0] = mnuedit;
-  rowCommands_[1] = mnudelete;
-  rowCommands_[2] = mnuclipboard->menuAction();
-  rowCommands_[3] = mnusendemail;
-  rowCommands_[4] = mnuvistweb;
 }
 
-void frmMain::CreateToolbar() {
-  Toolbar1 = new QToolBar(client_);
-  Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-  Toolbar1->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
-  Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  Toolbar1->setMovable(false);
-  Toolbar1->setFloatable(false);
+void frmMain::CreateAccountCommands() {
+  toolbar1_ = new QToolBar(client_);
+  toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
+  toolbar1_->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
+  toolbar1_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolbar1_->setMovable(false);
+  toolbar1_->setFloatable(false);
+  int buttons = 0;
+  auto addButton = [&](const char* image, const char* toolTip, bool hasDisabledImage) {
+    QAction* button = toolbar1_->addAction(ToolbarIcon(image, hasDisabledImage), QString::fromLatin1(toolTip));
+    button->setObjectName(QStringLiteral("Button%1").arg(++buttons));
+    button->setToolTip(QString::fromLatin1(toolTip));
+    return button;
+  };
+  auto addSeparator = [&] {
+    toolbar1_->addSeparator();
+    ++buttons;
+  };
 
-  struct Button {
-    int index;
-    const char* image;  // empty: a separator
+  // The Account menu and the toolbar's first eight buttons, in one order.
+  // A row command acts on SelectedRow; its button has a disabled image.
+  struct Command {
+    const char* menuItem;  // nullptr: a separator in the menu and on the toolbar
+    const char* caption;
+    const char* image;
     const char* toolTip;
     bool rowCommand;
-    std::function<void()> action;
+    std::function<void()> run;
+    QKeySequence shortcut = {};
+    QMenu* submenu = nullptr;  // the item opens it, with its own title, and the button pops it up
   };
-  const std::array<Button, 10> buttons = {{
-      {1, "tb1-new-account", "New Account...", false, [this] { OpenNewAccount(); }},
-      {2, "tb2-edit-account", "Edit Account...", true, [this] { OpenEditAccount(); }},
-      {3, "tb3-delete-account", "Delete Account...", true, [this] { commands_.Delete(); }},
-      {4, "", "", false, {}},
-      {5, "tb4-clipboard", "Clipboard", true,
-       [this] { mnuclipboard->popup(client_->mapToGlobal(QPoint(kClipboardMenuX, kClipboardMenuY))); }},
-      {6, "", "", false, {}},
-      {7, "tb5-send-email", "Send E-Mail...", true, [this] { commands_.SendEmail(); }},
-      {8, "tb6-visit-website", "Visit Website...", true, [this] { commands_.VisitWebsite(); }},
-      {9, "", "", false, {}},
-      {10, "tb7-login-information", "Login Information...", false, [this] { OpenLoginInformation(); }},
-  }};
-  std::size_t next = 5;
-  for (const Button& button : buttons) {
-    if (*button.image == '\0') {
-      Toolbar1->addSeparator();
+  const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+  const auto popUpClipboard = [this] {
+    mnuclipboard_->popup(client_->mapToGlobal(QPoint(kClipboardMenuX, kClipboardMenuY)));
+  };
+  const Command commands[] = {
+      {"mnunew", "New...", "tb1-new-account", "New Account...", false, [this] { OpenNewAccount(); }, ctrl(Qt::Key_N)},
+      {"mnuedit", "Edit...", "tb2-edit-account", "Edit Account...", true, [this] { OpenEditAccount(); }},
+      {"mnudelete", "Delete...", "tb3-delete-account", "Delete Account...", true, [this] { commands_.Delete(); }},
+      {},
+      {"mnuclipboard", nullptr, "tb4-clipboard", "Clipboard", true, popUpClipboard, {}, mnuclipboard_},
+      {},
+      {"mnusendemail", "Send E-Mail...", "tb5-send-email", "Send E-Mail...", true, [this] { commands_.SendEmail(); }},
+      {"mnuvistweb", "Visit Website...", "tb6-visit-website", "Visit Website...", true,
+       [this] { commands_.VisitWebsite(); }, ctrl(Qt::Key_W)},
+  };
+  for (const Command& command : commands) {
+    if (command.menuItem == nullptr) {
+      mnuaccounts_->addSeparator();
+      addSeparator();
       continue;
     }
-    QAction* action =
-        Toolbar1->addAction(ToolbarIcon(button.image, button.rowCommand), QString::fromLatin1(button.toolTip));
-    action->setObjectName(QStringLiteral("Button%1").arg(button.index));
-    action->setToolTip(QString::fromLatin1(button.toolTip));
-    connect(action, &QAction::triggered, this, button.action);
-    if (button.rowCommand) rowCommands_[next++] = action;
+    QAction* item = nullptr;
+    if (command.submenu) {
+      item = mnuaccounts_->addMenu(command.submenu);
+      item->setObjectName(QString::fromLatin1(command.menuItem));
+    } else {
+      item = AddItem(mnuaccounts_, command.menuItem, command.caption, command.shortcut);
+      connect(item, &QAction::triggered, this, command.run);
+    }
+    QAction* button = addButton(command.image, command.toolTip, command.rowCommand);
+    connect(button, &QAction::triggered, this, command.run);
+    if (command.rowCommand) rowCommands_.insert(rowCommands_.end(), {item, button});
   }
+  addSeparator();
+  connect(addButton("tb7-login-information", "Login Information...", false), &QAction::triggered, this,
+          [this] { OpenLoginInformation(); });
   for (QAction* command : rowCommands_) command->setEnabled(false);
 }
 
 void frmMain::CreateList() {
   // A report list: one line per account, no grid and no row numbers; every
   // row has the same height, so a long list costs no more to lay out.
-  LV = new QTableView(client_);
-  LV->setObjectName(QStringLiteral("LV"));
-  model_ = new AccountTableModel(list_, LV);
-  LV->setModel(model_);
-  LV->setShowGrid(false);
-  LV->setWordWrap(false);
-  LV->setCornerButtonEnabled(false);
-  LV->verticalHeader()->hide();
-  LV->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  LV->verticalHeader()->setDefaultSectionSize(LV->fontMetrics().height() + 4);
-  LV->horizontalHeader()->setHighlightSections(false);
-  LV->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  LV->setSelectionMode(QAbstractItemView::SingleSelection);
-  LV->setSelectionBehavior(QAbstractItemView::SelectRows);
-  LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LV->setTabKeyNavigation(false);
+  lv_ = new QTableView(client_);
+  lv_->setObjectName(QStringLiteral("LV"));
+  model_ = new AccountTableModel(list_, lv_);
+  lv_->setModel(model_);
+  lv_->setShowGrid(false);
+  lv_->setWordWrap(false);
+  lv_->setCornerButtonEnabled(false);
+  lv_->verticalHeader()->hide();
+  lv_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  lv_->verticalHeader()->setDefaultSectionSize(lv_->fontMetrics().height() + 4);
+  lv_->horizontalHeader()->setHighlightSections(false);
+  lv_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lv_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lv_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lv_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lv_->setTabKeyNavigation(false);
   for (std::size_t c = 0; c < kColumnWidths.size(); ++c)
-    LV->horizontalHeader()->resizeSection(static_cast<int>(c), kColumnWidths[c]);
-  LV->viewport()->installEventFilter(this);
+    lv_->horizontalHeader()->resizeSection(static_cast<int>(c), kColumnWidths[c]);
+  lv_->viewport()->installEventFilter(this);
 
   // A press on a row with any button is an item click; so is a move of the
   // current row by the keyboard or by dragging, so the commands always act on
   // the row the list shows as selected.
-  connect(LV, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) { ItemClick(index.row() + 1); });
-  connect(LV->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+  connect(lv_, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) { ItemClick(index.row() + 1); });
+  connect(lv_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
     if (current.isValid() && !selecting_ && !model_->ChangingRows()) ItemClick(current.row() + 1);
+  });
+  // The view also changes the highlight by itself, as on a click on the
+  // blank area below the rows, which is no item click: the highlight goes
+  // back. A move of the current row selects the new row before it tells of
+  // the move, which then counts as an item click.
+  connect(lv_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!selecting_ && !model_->ChangingRows() && lv_->currentIndex() == HighlightedIndex()) ShowSelectedRow();
   });
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
-    Toolbar1->setGeometry(0, 0, client_->width(), kToolbarHeight);
+    toolbar1_->setGeometry(0, 0, client_->width(), kToolbarHeight);
     if (const auto geometry = LayoutRule(client_->width(), client_->height()))
-      LV->setGeometry(geometry->left, geometry->top, geometry->width, geometry->height);
-  } else if (watched == LV->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+      lv_->setGeometry(geometry->left, geometry->top, geometry->width, geometry->height);
+  } else if (watched == lv_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     if (gate_.DBLClick(DoubleClickGate::Clock::now())) {
       OpenEditAccount();
       return true;
     }
-  } else if (watched == LV->viewport() && event->type() == QEvent::MouseButtonRelease) {
+  } else if (watched == lv_->viewport() && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::RightButton) mnuaccounts->popup(mouse->globalPosition().toPoint());
+    if (mouse->button() == Qt::RightButton) mnuaccounts_->popup(mouse->globalPosition().toPoint());
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::RowCommandsChanged(bool enabled) {
   for (QAction* command : rowCommands_) command->setEnabled(enabled);
+  ShowSelectedRow();
 }
 
-void frmMain::SelectedRowChanged(int r) {
-  const QModelIndex index = model_->index(r - 1, 0);
-  if (!index.isValid() || LV->currentIndex().row() == index.row()) return;
+void frmMain::SelectedRowChanged(int) { ShowSelectedRow(); }
+
+QModelIndex frmMain::HighlightedIndex() const {
+  return list_.RowCommandsEnabled() ? model_->index(list_.SelectedRow() - 1, 0) : QModelIndex();
+}
+
+void frmMain::ShowSelectedRow() {
+  const QModelIndex row = HighlightedIndex();
   selecting_ = true;
-  LV->setCurrentIndex(index);
+  // The current row is set through the view, so that the list does not pick
+  // a current row of its own when it takes the focus; the highlight is set
+  // apart, as the view's choice depends on the keys held down.
+  lv_->setCurrentIndex(row);
+  lv_->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   selecting_ = false;
 }
 
@@ -287,7 +318,8 @@ void frmMain::OpenEditAccount() {
 void frmMain::OpenAbout() { ShowOverDisabledOwner(new frmAbout(services_.shell), this); }
 
 void frmMain::OpenLoginInformation() {
-  if (hooks_.openLoginInformation) hooks_.openLoginInformation(this);
+  if (QDialog* dialog = hooks_.loginInformation ? hooks_.loginInformation(user_) : nullptr)
+    ShowOverDisabledOwner(dialog, this);
 }
 
 void frmMain::CopyField(Column column) {

@@ -2,21 +2,23 @@
 
 #include <QMainWindow>
 #include <QTimer>
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <tuple>
+#include <vector>
 
 #include "accounts/AccountCommands.h"
 #include "accounts/AccountList.h"
 #include "accounts/AccountSaves.h"
 #include "accounts/DoubleClickGate.h"
 #include "accounts/SecretClipboard.h"
+#include "login/UserIdentity.h"
 #include "platform/Services.h"
 
 class QAction;
+class QDialog;
 class QMenu;
+class QModelIndex;
 class QToolBar;
 class QTableView;
 
@@ -27,17 +29,21 @@ class Database;
 
 // What the account window asks of the program around it.
 struct AccountWindowHooks {
-  std::function<void(QWidget* accountWindow)> openLoginInformation;  // "Login Information..." and toolbar button 10
+  // "Login Information..." and toolbar button 10: the dialog for the user file
+  // the window shows, which the window then shows over itself; or nothing.
+  std::function<QDialog*(ShownUserFile& user)> loginInformation;
   std::function<void()> switchUsers;  // "Switch Users": shows the login window again; frmMain then closes itself
 };
 
 // The account window of the logged-in user: the account list `LV` with its
 // menus, toolbar and context menu. It reads the user's accounts once, when it
 // is created; from then on every change writes the file first and then
-// changes the one row concerned. It deletes itself when it closes.
+// changes the one row concerned. It knows the user by record 1 of the user
+// file whose password was checked, and goes back to the login window when
+// another window has changed that file. It deletes itself when it closes.
 class frmMain : public QMainWindow, private AccountList::Observer {
  public:
-  frmMain(Database& db, std::int32_t currentUser, Services& services, AccountWindowHooks hooks,
+  frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, Services& services, AccountWindowHooks hooks,
           QWidget* parent = nullptr);
   ~frmMain() override;
 
@@ -46,11 +52,15 @@ class frmMain : public QMainWindow, private AccountList::Observer {
 
  private:
   void CreateMenus();
-  void CreateToolbar();
+  void CreateAccountCommands();
   void CreateList();
 
   void RowCommandsChanged(bool enabled) override;
   void SelectedRowChanged(int r) override;
+  // The highlight and the list's current row: SelectedRow while the row
+  // commands are enabled, no row while they are disabled.
+  QModelIndex HighlightedIndex() const;
+  void ShowSelectedRow();
 
   // The user picked row r with the mouse or the keyboard.
   void ItemClick(int r);
@@ -64,6 +74,7 @@ class frmMain : public QMainWindow, private AccountList::Observer {
 
   Services& services_;
   AccountWindowHooks hooks_;
+  ShownUserFile user_;
   AccountList list_;
   DoubleClickGate gate_;
   SecretClipboard clipboard_;
@@ -72,15 +83,16 @@ class frmMain : public QMainWindow, private AccountList::Observer {
   QTimer secretTimer_;
 
   QWidget* client_ = nullptr;
-  QToolBar* Toolbar1 = nullptr;
-  QTableView* LV = nullptr;
+  QToolBar* toolbar1_ = nullptr;
+  QTableView* lv_ = nullptr;
   AccountTableModel* model_ = nullptr;
   bool selecting_ = false;
 
-  QMenu* mnuaccounts = nullptr;
-  QMenu* mnuclipboard = nullptr;
-  // The ten row commands: five menu entries and five toolbar buttons.
-  std::array<QAction*, 10> rowCommands_{};
+  QMenu* mnuaccounts_ = nullptr;
+  QMenu* mnuclipboard_ = nullptr;
+  // The menu items and toolbar buttons of the commands that act on
+  // SelectedRow; they are enabled and disabled together.
+  std::vector<QAction*> rowCommands_;
 };
 
 }  // namespace keyloft

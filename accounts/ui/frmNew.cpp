@@ -14,16 +14,17 @@ frmNew::frmNew(AccountSaves& saves, QWidget* parent) : QDialog(parent), saves_(s
   SetUpFixedDialog(*this, "New Account", QSize(345, 360));
   form_ = new AccountForm(this);
   form_->setGeometry(0, 0, width(), kFormHeight);
-  Command2 = AddAccountDialogButtons(*this, "Save Account");
-  connect(Command2, &QPushButton::clicked, this, [this] { NextFrame(); });
+  command2_ = AddAccountDialogButtons(*this, "Save Account");
+  connect(command2_, &QPushButton::clicked, this, [this] { NextFrame(); });
 }
 
 void frmNew::NextFrame() {
   switch (saves_.NextFrame(form_->Typed())) {
-    case SaveOutcome::Saved: close(); break;
+    case SaveOutcome::Saved:
+    case SaveOutcome::ChangedElsewhere: close(); break;
     case SaveOutcome::BlankTitle:
       form_->Text1()->setFocus();
-      Command2->setText(QStringLiteral("Next"));
+      command2_->setText(QStringLiteral("Next"));
       break;
     case SaveOutcome::Refused: break;
   }

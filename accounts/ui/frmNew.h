@@ -23,7 +23,7 @@ class frmNew : public QDialog {
  private:
   AccountSaves& saves_;
   AccountForm* form_;
-  QPushButton* Command2;
+  QPushButton* command2_;
 };
 
 }  // namespace keyloft

@@ -4,36 +4,30 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
-#include "login/LoginInformation.h"
+#include "login/UserRecord.h"
 #include "login/ui/UserDialogLayout.h"
-#include "platform/Error.h"
-#include "platform/qt/OwnedDialog.h"
+#include "platform/qt/RevealButton.h"
 
 namespace keyloft {
 
-void frmEditUser::Open(QWidget* accountWindow, Database& db, Services& services, std::int32_t currentUser) {
-  auto* dialog = new frmEditUser(db, services, currentUser);
-  try {
-    WaitCursorScope wait(services.waitCursor);
-    const LoginInformation info = ReadLoginInfo(db, currentUser);
-    dialog->text1_->setText(QString::fromStdString(info.userName));
-    dialog->text2_->setText(QString::fromStdString(info.password));
-    dialog->text3_->setText(QString::fromStdString(info.hint));
-  } catch (const Error& e) {
+frmEditUser* frmEditUser::Create(Database& db, Services& services, ShownUserFile& user) {
+  auto* dialog = new frmEditUser(db, services, user);
+  const auto data = dialog->logic_.Read();
+  if (!data) {
     delete dialog;
-    services.messages.ShowError(e.number(), std::string("The login information cannot be read: ") + e.what(),
-                                "Edit User Information");
-    return;
+    return nullptr;
   }
-  ShowOverDisabledOwner(dialog, accountWindow);
+  dialog->text1_->setText(QString::fromStdString(data->userName));
+  dialog->text2_->setText(QString::fromStdString(data->password));
+  dialog->text3_->setText(QString::fromStdString(data->hint));
+  return dialog;
 }
 
-frmEditUser::frmEditUser(Database& db, Services& services, std::int32_t currentUser)
+frmEditUser::frmEditUser(Database& db, Services& services, ShownUserFile& user)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      db_(db),
-      services_(services),
-      currentUser_(currentUser) {
+      logic_(db, user, services) {
   setObjectName(QStringLiteral("frmEditUser"));
   setWindowTitle(QStringLiteral("Edit User Information"));
 
@@ -44,28 +38,32 @@ frmEditUser::frmEditUser(Database& db, Services& services, std::int32_t currentU
   label2->setWordWrap(true);
   label2->setFixedWidth(320);
 
+  // Made in their order on screen, which Tab follows.
   auto* grid = new QGridLayout;
-  auto addRow = [&](int row, const char* caption, const char* name) {
+  auto addRow = [&](int row, const char* caption, const char* name, int field) {
     auto* label = new QLabel(QLatin1String(caption), this);
     auto* box = new QLineEdit(this);
     box->setObjectName(QLatin1String(name));
+    box->setMaxLength(FieldWidth(field));
     label->setBuddy(box);
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
     return box;
   };
-  text1_ = addRow(0, "User Name:", "Text1");
-  text2_ = addRow(1, "Password:", "Text2");
-  text3_ = addRow(2, "Hint:", "Text3");
-  // The password is masked like the login password box.
-  text2_->setEchoMode(QLineEdit::Password);
+  text1_ = addRow(0, "User Name:", "Text1", kUserNameField);
+  text2_ = addRow(1, "Password:", "Text2", kPasswordField);
+  grid->addWidget(MakeRevealButton(this, {text2_}, QStringLiteral("Show the password")), 1, 2);
+  text3_ = addRow(2, "Hint:", "Text3", kHintField);
 
   auto* cmdOK = LayOutUserDialog(*this, label2, grid);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] {
-    if (SaveLoginInfo(db_, services_, currentUser_, text1_->text().toStdString(), text2_->text().toStdString(),
-                      text3_->text().toStdString()))
-      close();
+    switch (logic_.Save(text1_->text().toStdString(), text2_->text().toStdString(), text3_->text().toStdString())) {
+      case LoginInfoOutcome::Saved:
+      case LoginInfoOutcome::ChangedElsewhere: close(); break;
+      case LoginInfoOutcome::BlankField:
+      case LoginInfoOutcome::Refused: break;
+    }
   });
 }
 

@@ -13,12 +13,16 @@
 
 #include "login/Login.h"
 #include "login/UserManagement.h"
+#include "login/UserRecord.h"
 #include "login/ui/frmNewuser.h"
 #include "platform/Version.h"
 #include "platform/qt/OwnedDialog.h"
 
 namespace keyloft {
 namespace {
+
+// The rows the user list shows at once when it opens.
+constexpr int kVisibleUsers = 12;
 
 QLabel* Picture(const char* name, const QString& resource, QSize size, QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -30,7 +34,7 @@ QLabel* Picture(const char* name, const QString& resource, QSize size, QWidget* 
 
 }  // namespace
 
-frmLogin::frmLogin(Database& db, Services& services, std::function<void(std::int32_t)> loggedIn)
+frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       context_{db, services, {}, {}},
@@ -44,11 +48,16 @@ frmLogin::frmLogin(Database& db, Services& services, std::function<void(std::int
   label2->setObjectName(QStringLiteral("Label2"));
   cmbUsers_ = new QComboBox(this);
   cmbUsers_->setObjectName(QStringLiteral("cmbUsers"));
+  // A long list opens as a scrolling list of a few rows below the box, not
+  // as a popup as high as the screen, which some styles would give.
+  cmbUsers_->setMaxVisibleItems(kVisibleUsers);
+  cmbUsers_->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
   auto* label3 = new QLabel(QStringLiteral("Password:"), this);
   label3->setObjectName(QStringLiteral("Label3"));
   txtPassword_ = new QLineEdit(this);
   txtPassword_->setObjectName(QStringLiteral("txtPassword"));
   txtPassword_->setEchoMode(QLineEdit::Password);
+  txtPassword_->setMaxLength(FieldWidth(kPasswordField));
   auto* image2 = Picture("Image2", QStringLiteral(":/artwork/hint.svg"), QSize(19, 19), this);
   cmdManage_ = new QPushButton(QStringLiteral("Manage Users"), this);
   cmdManage_->setObjectName(QStringLiteral("cmdManage"));
@@ -101,16 +110,18 @@ frmLogin::frmLogin(Database& db, Services& services, std::function<void(std::int
           [this] { mnufile_->popup(cmdManage_->mapToGlobal(cmdManage_->rect().bottomLeft())); });
   connect(mnunew, &QAction::triggered, this, &frmLogin::OpenNewUser);
   connect(mnudel_, &QAction::triggered, this, &frmLogin::DeleteSelectedUser);
-  connect(mnuimport, &QAction::triggered, this, [this] {
-    ImportUser(context_);
+  connect(mnuimport, &QAction::triggered, this, [this] { ImportUser(context_, [this] { ShowUsers(); }); });
+  connect(mnuexport_, &QAction::triggered, this, [this] {
+    ExportUser(context_);
     ShowUsers();
   });
-  connect(mnuexport_, &QAction::triggered, this, [this] { ExportUser(context_); });
 }
 
 bool frmLogin::Load() {
   if (!StartUp(context_)) return false;
   ShowUsers();
+  // A returning user types the password and presses Enter.
+  if (!context_.list.holdsPlaceholder()) txtPassword_->setFocus();
   adjustSize();
   if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   return true;
@@ -135,8 +146,9 @@ void frmLogin::LoginNow() {
       txtPassword_->setFocus();
       break;
     case LoginOutcome::Kind::Refused: break;
+    case LoginOutcome::Kind::ChangedElsewhere: ShowUsers(); break;
     case LoginOutcome::Kind::LoggedIn:
-      loggedIn_(outcome.user);
+      loggedIn_(outcome.user, outcome.identity);
       close();
       break;
   }
@@ -154,6 +166,7 @@ void frmLogin::DeleteSelectedUser() {
   switch (DeleteUser(context_, txtPassword_->text().toStdString())) {
     case DeleteOutcome::WrongPassword: txtPassword_->setFocus(); break;
     case DeleteOutcome::Kept: break;
+    case DeleteOutcome::ChangedElsewhere: ShowUsers(); break;
     case DeleteOutcome::Deleted:
       txtPassword_->clear();
       ShowUsers();

@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "login/NewUser.h"
 #include "login/UserRecord.h"
 #include "login/ui/UserDialogLayout.h"
+#include "platform/qt/RevealButton.h"
 
 namespace keyloft {
 
@@ -29,13 +31,17 @@ frmNewuser::frmNewuser(LoginContext& context)
     box->setObjectName(QStringLiteral("txtNew%1").arg(i));
     box->setMaxLength(FieldWidth(fields[i]));
     box->setMinimumWidth(220);
-    // The password and its confirmation are masked like the login password box.
-    if (i == 1 || i == 2) box->setEchoMode(QLineEdit::Password);
     label->setBuddy(box);
     grid->addWidget(label, i, 0);
     grid->addWidget(box, i, 1);
     txtNew_[static_cast<std::size_t>(i)] = box;
   }
+  // One button shows the password and its confirmation, so that blanks
+  // around either can be seen; Tab reaches it right after the password.
+  auto* reveal =
+      MakeRevealButton(this, {txtNew_[1], txtNew_[2]}, QStringLiteral("Show the password and its confirmation"));
+  grid->addWidget(reveal, 1, 2);
+  setTabOrder(txtNew_[1], reveal);
   auto* cmdOK = LayOutUserDialog(*this, label2, grid);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] {

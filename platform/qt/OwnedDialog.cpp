@@ -1,6 +1,5 @@
 #include "platform/qt/OwnedDialog.h"
 
-#include <QPointer>
 #include <QWidget>
 
 namespace keyloft {
@@ -11,11 +10,13 @@ void ShowOverDisabledOwner(QWidget* dialog, QWidget* owner, std::function<void()
   owner->setEnabled(false);
   dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(dialog, &QObject::destroyed, owner, [owner = QPointer<QWidget>(owner), afterClose] {
-    if (!owner) return;
+  const auto closed = QObject::connect(dialog, &QObject::destroyed, owner, [owner, afterClose] {
     owner->setEnabled(true);
     if (afterClose) afterClose();
   });
+  // An owner that goes first takes the dialog with it after its own part of
+  // it is gone: nothing may run on it then.
+  QObject::connect(owner, &QObject::destroyed, dialog, [closed] { QObject::disconnect(closed); });
   dialog->show();
   dialog->raise();
   dialog->activateWindow();

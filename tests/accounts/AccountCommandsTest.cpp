@@ -15,7 +15,7 @@ class AccountCommandsTest : public AccountFixture {
  protected:
   void Load(int accounts) {
     WriteAccounts(accounts);
-    ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+    ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
     fakes_.waitCursor.shows = 0;
   }
   // A row whose website and e-mail cells hold the given texts.
@@ -24,11 +24,11 @@ class AccountCommandsTest : public AccountFixture {
     row[Column::Email] = email;
     row[Column::Website] = website;
     db_.WriteRecord(RecordFromRow(row), UserFile(), 2);
-    ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+    ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
   }
 
   SecretClipboard clipboard_{fakes_.clipboard};
-  AccountCommands commands_{db_, UserFile(), list_, fakes_.services, clipboard_};
+  AccountCommands commands_{db_, shown_, list_, fakes_.services, clipboard_};
 };
 
 TEST_F(AccountCommandsTest, DeletingRow2Of4KeepsTheFileAndTheListInTheSameOrder) {
@@ -116,7 +116,7 @@ TEST_F(AccountCommandsTest, CopiesTheSelectedRowsFieldAndMarksOnlyThePasswordAsS
 
 TEST_F(AccountCommandsTest, CopyingAnEmptyCellLeavesAnEmptyText) {
   db_.WriteRecord({"Only a title", "", "", "", "", ""}, UserFile(), 2);
-  ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+  ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
   fakes_.clipboard.text = "something from before";
 
   commands_.Copy(Column::Password);
@@ -158,7 +158,7 @@ TEST_F(AccountCommandsTest, SendEMailPercentEncodesTheStoredAddress) {
   for (const auto& c : cases) {
     list_ = AccountList();
     db_.WriteRecord({"Mail", "", "", "", c.stored, ""}, UserFile(), 2);
-    ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+    ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
     fakes_.shell.urls.clear();
 
     commands_.SendEmail();
@@ -203,7 +203,7 @@ TEST_F(AccountCommandsTest, VisitWebsiteOpensWebAddressesOnlyAndRefusesEverythin
   for (const auto& c : cases) {
     list_ = AccountList();
     db_.WriteRecord({"Site", "", "", c.stored, "", ""}, UserFile(), 2);
-    ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+    ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
     fakes_.shell.urls.clear();
     fakes_.messages.shown.clear();
 

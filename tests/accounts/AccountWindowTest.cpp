@@ -21,6 +21,7 @@
 
 #include "accounts/ui/frmMain.h"
 #include "tests/accounts/AccountFixture.h"
+#include "tests/support/Widgets.h"
 
 namespace keyloft::test {
 namespace {
@@ -34,7 +35,7 @@ class AccountWindowTest : public AccountFixture {
 
   frmMain* Open(int accounts) {
     WriteAccounts(accounts);
-    window_ = new frmMain(db_, 0, fakes_.services, hooks_);
+    window_ = new frmMain(db_, 0, UserIdentity::Read(UserFile()), fakes_.services, hooks_);
     window_->show();
     Settle();
     return window_;
@@ -46,19 +47,18 @@ class AccountWindowTest : public AccountFixture {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  QAction* Action(const char* name) const {
-    auto* action = window_->findChild<QAction*>(QString::fromLatin1(name));
-    EXPECT_NE(action, nullptr) << name;
-    return action;
-  }
-  QTableView* LV() const { return window_->findChild<QTableView*>(QStringLiteral("LV")); }
+  QAction* Action(const char* name) const { return Find<QAction>(window_, name); }
+  QTableView* LV() const { return Find<QTableView>(window_, "LV"); }
   QPoint RowCentre(int r) const { return LV()->visualRect(LV()->model()->index(r - 1, 0)).center(); }
+  // The open dialog of that name, or nothing.
   QDialog* Dialog(const char* name) const { return window_->findChild<QDialog*>(QString::fromLatin1(name)); }
-  template <typename W>
-  W* In(QDialog* dialog, const char* name) const {
-    return dialog->findChild<W*>(QString::fromLatin1(name));
-  }
   void Click(int row) { QTest::mouseClick(LV()->viewport(), Qt::LeftButton, {}, RowCentre(row)); }
+  // The rows the list highlights, from 1.
+  std::vector<int> Highlighted() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : LV()->selectionModel()->selectedRows()) rows.push_back(index.row() + 1);
+    return rows;
+  }
 
   static constexpr const char* kRowCommands[] = {"mnuedit", "mnudelete", "mnuclipboard", "mnusendemail", "mnuvistweb",
                                                  "Button2", "Button3",   "Button5",      "Button7",      "Button8"};
@@ -70,8 +70,11 @@ class AccountWindowTest : public AccountFixture {
   }
 
   int switches_ = 0;
-  std::vector<QWidget*> loginInformationOwners_;
-  AccountWindowHooks hooks_{[this](QWidget* owner) { loginInformationOwners_.push_back(owner); },
+  std::vector<std::filesystem::path> loginInformationFiles_;
+  AccountWindowHooks hooks_{[this](ShownUserFile& user) -> QDialog* {
+                              loginInformationFiles_.push_back(user.Path());
+                              return nullptr;
+                            },
                             [this] { ++switches_; }};
   QPointer<frmMain> window_;
 };
@@ -102,12 +105,74 @@ TEST_F(AccountWindowTest, MenusAndToolbarFollowTheRowCommandStateThroughLoadDele
   EXPECT_EQ(LV()->currentIndex().row(), 1);
 }
 
+TEST_F(AccountWindowTest, TheHighlightShowsTheRowTheCommandsActOnAndNothingWhenThereIsNone) {
+  Open(3);
+  EXPECT_EQ(Highlighted(), std::vector<int>{1});
+  Click(2);
+  EXPECT_EQ(Highlighted(), std::vector<int>{2});
+
+  // Neither a click on the blank area below the rows nor a Ctrl+click on the
+  // highlighted row is an item click: row 2 stays the one the commands act on.
+  const QPoint blank(20, LV()->viewport()->height() - 5);
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    QTest::mouseClick(LV()->viewport(), button, {}, blank);
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    EXPECT_EQ(Highlighted(), std::vector<int>{2}) << button;
+  }
+  QTest::mouseClick(LV()->viewport(), Qt::LeftButton, Qt::ControlModifier, RowCentre(2));
+  EXPECT_EQ(Highlighted(), std::vector<int>{2});
+  Action("mnudelete")->trigger();  // answered No
+  EXPECT_EQ(fakes_.messages.shown.back().text, "Are you sure you want to delete Title 2?");
+
+  fakes_.messages.answers = {MessageBox::Answer::Yes};
+  Action("mnudelete")->trigger();
+  ExpectRowCommands(false);
+  EXPECT_EQ(Highlighted(), std::vector<int>{});
+  LV()->setFocus();
+  EXPECT_EQ(Highlighted(), std::vector<int>{}) << "the list taking the focus is no item click";
+  ExpectRowCommands(false);
+
+  // The keyboard picks a row as a click does.
+  QTest::keyClick(LV(), Qt::Key_Down);
+  EXPECT_EQ(Highlighted(), std::vector<int>{1});
+  ExpectRowCommands(true);
+  QTest::keyClick(LV(), Qt::Key_Down);
+  Action("mnudelete")->trigger();  // answered No
+  EXPECT_EQ(fakes_.messages.shown.back().text, "Are you sure you want to delete Title 3?");
+}
+
+// Tab follows the screen, with "Show" right after the password, so that
+// notes typed after the website go into the notes.
+TEST_F(AccountWindowTest, TabGoesThroughTheAccountDialogsInTheirOrderOnScreen) {
+  Open(1);
+  for (const char* command : {"mnunew", "mnuedit"}) {
+    SCOPED_TRACE(command);
+    Action(command)->trigger();
+    QPointer<QDialog> dialog = Dialog(command == std::string("mnunew") ? "frmNew" : "frmEdit");
+    ASSERT_TRUE(dialog);
+    Find<QLineEdit>(dialog, "Text1")->setFocus();
+    EXPECT_EQ(TabWalk(dialog, 10), (std::vector<std::string>{"Text1", "Text2", "Text3", "RevealPassword", "Text4",
+                                                             "Text5", "Text6", "Command2", "Command1", "Text1"}));
+
+    Find<QLineEdit>(dialog, "Text5")->setFocus();
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(dialog->focusWidget(), "first line");
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(dialog->focusWidget(), "second line");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(Find<QPlainTextEdit>(dialog, "Text6")->toPlainText().contains("first line\nsecond line"));
+    dialog->close();
+    Settle();
+  }
+  EXPECT_EQ(FileRows().size(), 1u) << "nothing was saved";
+}
+
 TEST_F(AccountWindowTest, AnEmptyListLeavesOnlyTheCommandsThatNeedNoRow) {
   Open(0);
   ExpectRowCommands(false);
 
   QTest::mouseClick(LV()->viewport(), Qt::RightButton, {}, QPoint(40, 40));
-  auto* menu = window_->findChild<QMenu*>(QStringLiteral("mnuaccounts"));
+  auto* menu = Find<QMenu>(window_, "mnuaccounts");
   EXPECT_EQ(QApplication::activePopupWidget(), menu) << "the right button opens the Account menu";
   menu->close();
 }
@@ -137,11 +202,11 @@ TEST_F(AccountWindowTest, MenusAndToolbarCarryTheirCaptionsOrderSeparatorsAndSho
                        "&Help: Help Manual (PDF)... [Ctrl+H] | Text Manual... | - | Visit Homepage... | - | "
                        "About Keyloft...",
                    }));
-  EXPECT_EQ(describe(window_->findChild<QMenu*>(QStringLiteral("mnuclipboard"))->actions()),
+  EXPECT_EQ(describe(Find<QMenu>(window_, "mnuclipboard")->actions()),
             "User Name | Password | E-Mail Address | Website");
 
   QStringList tips;
-  auto* toolbar = window_->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+  auto* toolbar = Find<QToolBar>(window_, "Toolbar1");
   for (const QAction* a : toolbar->actions()) tips << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
   EXPECT_EQ(tips.join(QStringLiteral(" | ")),
             "New Account... | Edit Account... | Delete Account... | - | Clipboard | - | Send E-Mail... | "
@@ -161,7 +226,7 @@ TEST_F(AccountWindowTest, TheListIsLaidOutBelowTheToolbarOnEveryResize) {
 TEST_F(AccountWindowTest, TheClipboardButtonOpensItsSubmenuBelowIt) {
   Open(1);
   Action("Button5")->trigger();
-  auto* submenu = window_->findChild<QMenu*>(QStringLiteral("mnuclipboard"));
+  auto* submenu = Find<QMenu>(window_, "mnuclipboard");
   ASSERT_EQ(QApplication::activePopupWidget(), submenu);
   EXPECT_EQ(submenu->pos(), window_->centralWidget()->mapToGlobal(QPoint(124, 40)));
   submenu->close();
@@ -178,7 +243,7 @@ TEST_F(AccountWindowTest, ADoubleClickOnARowEditsThatRowAndOneOnTheBlankAreaNoth
   QTest::mouseDClick(LV()->viewport(), Qt::LeftButton, {}, RowCentre(2));
   QDialog* edit = Dialog("frmEdit");
   ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(In<QLineEdit>(edit, "Text1")->text(), "Title 2");
+  EXPECT_EQ(Find<QLineEdit>(edit, "Text1")->text(), "Title 2");
   EXPECT_FALSE(window_->isEnabled());
 }
 
@@ -187,7 +252,7 @@ TEST_F(AccountWindowTest, NextAfterABlankTitleStillSaves) {
   Action("mnunew")->trigger();
   QPointer<QDialog> dialog = Dialog("frmNew");
   ASSERT_TRUE(dialog);
-  auto* save = In<QPushButton>(dialog, "Command2");
+  auto* save = Find<QPushButton>(dialog, "Command2");
   EXPECT_EQ(save->text(), "Save Account");
 
   save->click();
@@ -195,8 +260,8 @@ TEST_F(AccountWindowTest, NextAfterABlankTitleStillSaves) {
   EXPECT_EQ(save->text(), "Next");
   ASSERT_TRUE(dialog->isVisible());
 
-  In<QLineEdit>(dialog, "Text1")->setText("  Bank  ");
-  In<QLineEdit>(dialog, "Text3")->setText("pin");
+  Find<QLineEdit>(dialog, "Text1")->setText("  Bank  ");
+  Find<QLineEdit>(dialog, "Text3")->setText("pin");
   save->click();
   Settle();
 
@@ -228,12 +293,12 @@ TEST_F(AccountWindowTest, EveryDialogDisablesTheWindowUntilItClosesInAnyWay) {
     EXPECT_FALSE(window_->isEnabled());
     QTest::keyClick(window_, Qt::Key_N, Qt::ControlModifier);  // the shortcut of "New..." does nothing now
     EXPECT_EQ(window_->findChildren<QDialog*>().size(), 1);
-    if (auto* title = In<QLineEdit>(dialog, "Text1")) title->setText("typed, then cancelled");
+    if (auto* title = dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))) title->setText("typed, then cancelled");
 
     if (std::string(c.closedBy) == "Escape") {
       QTest::keyClick(dialog, Qt::Key_Escape);
     } else if (*c.closedBy) {
-      In<QPushButton>(dialog, c.closedBy)->click();
+      Find<QPushButton>(dialog, c.closedBy)->click();
     } else {
       dialog->close();
     }
@@ -262,9 +327,9 @@ TEST_F(AccountWindowTest, PasswordsAreMaskedUntilRevealedAndTheDotsDoNotTellTheL
   Click(2);
   Action("mnuedit")->trigger();
   QDialog* edit = Dialog("frmEdit");
-  auto* password = In<QLineEdit>(edit, "Text3");
+  auto* password = Find<QLineEdit>(edit, "Text3");
   EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-  In<QToolButton>(edit, "RevealPassword")->click();
+  Find<QToolButton>(edit, "RevealPassword")->click();
   EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
   EXPECT_EQ(password->text(), "a much longer password");
 }
@@ -273,19 +338,19 @@ TEST_F(AccountWindowTest, TheBoxesTakeNoMoreThanTheirFieldsHold) {
   Open(0);
   Action("mnunew")->trigger();
   QDialog* dialog = Dialog("frmNew");
-  auto* title = In<QLineEdit>(dialog, "Text1");
+  auto* title = Find<QLineEdit>(dialog, "Text1");
   QTest::keyClicks(title, QString(101, QLatin1Char('t')));
   EXPECT_EQ(title->text().size(), 100);
 
   // A line break is stored as two characters and counts as two.
-  auto* notes = In<QPlainTextEdit>(dialog, "Text6");
+  auto* notes = Find<QPlainTextEdit>(dialog, "Text6");
   notes->setPlainText(QString(2990, QLatin1Char('n')) + QString(10, QLatin1Char('\n')));
   EXPECT_EQ(notes->toPlainText(), QString(2990, QLatin1Char('n')) + QString(5, QLatin1Char('\n')));
   notes->insertPlainText(QStringLiteral("more"));
   EXPECT_EQ(notes->toPlainText().size(), 2995);
 
   title->setText("Notes");
-  In<QPushButton>(dialog, "Command2")->click();
+  Find<QPushButton>(dialog, "Command2")->click();
   EXPECT_EQ(FileRows().back()[Column::Notes], std::string(2990, 'n') + "\r\n\r\n\r\n\r\n\r\n");
 }
 
@@ -294,7 +359,7 @@ TEST_F(AccountWindowTest, ACopiedPasswordIsTakenOffTheClipboardWhenTheWindowGoes
   Action("mnupw")->trigger();
   EXPECT_EQ(fakes_.clipboard.text, "pw1");
   EXPECT_TRUE(fakes_.clipboard.secret);
-  auto* timer = window_->findChild<QTimer*>(QStringLiteral("secretTimer"));
+  auto* timer = Find<QTimer>(window_, "secretTimer");
   ASSERT_NE(timer, nullptr);
   EXPECT_TRUE(timer->isActive());
   EXPECT_EQ(timer->interval(), 30'000);
@@ -310,7 +375,7 @@ TEST_F(AccountWindowTest, LoginInformationAndSwitchUsersGoToTheLoginSide) {
   Open(1);
   Action("mnuedituser")->trigger();
   Action("Button10")->trigger();
-  EXPECT_EQ(loginInformationOwners_, (std::vector<QWidget*>{window_, window_}));
+  EXPECT_EQ(loginInformationFiles_, (std::vector<std::filesystem::path>{UserFile(), UserFile()}));
 
   Action("mnuswitch")->trigger();
   Settle();
@@ -318,15 +383,35 @@ TEST_F(AccountWindowTest, LoginInformationAndSwitchUsersGoToTheLoginSide) {
   EXPECT_FALSE(window_) << "the account window closes";
 }
 
-TEST_F(AccountWindowTest, AWindowThatCannotReadTheAccountsGoesBackToTheLoginWindow) {
-  window_ = new frmMain(db_, 7, fakes_.services, hooks_);  // there is no user 7
+TEST_F(AccountWindowTest, AWindowWhoseUserFileIsGoneGoesBackToTheLoginWindow) {
+  const auto gone = db_.UserFile(7);
+  window_ = new frmMain(db_, 7, UserIdentity::Read(gone), fakes_.services, hooks_);
   window_->show();
   Settle();
 
   ASSERT_EQ(fakes_.messages.shown.size(), 1u);
-  EXPECT_NE(fakes_.messages.shown[0].text.find("The accounts could not be read"), std::string::npos);
+  EXPECT_EQ(fakes_.messages.shown[0].text, kChangedElsewhereMessage);
   EXPECT_EQ(switches_, 1);
   EXPECT_FALSE(window_);
+}
+
+TEST_F(AccountWindowTest, ASaveRefusedAfterAnotherWindowsChangeClosesTheDialogAndGoesBackToTheLoginWindow) {
+  Open(1);
+  Database(app_.path()).WriteRecord(RecordFromRow(Account(2)), UserFile(), 3);  // another window appends
+  const std::string before = ReadBytes(UserFile());
+  Action("mnunew")->trigger();
+  QPointer<QDialog> dialog = Dialog("frmNew");
+  Find<QLineEdit>(dialog, "Text1")->setText("Bank");
+
+  Find<QPushButton>(dialog, "Command2")->click();
+  EXPECT_EQ(switches_, 0) << "not while the message is shown";
+  Settle();
+
+  EXPECT_FALSE(dialog);
+  EXPECT_EQ(fakes_.messages.shown.back().text, kChangedElsewhereMessage);
+  EXPECT_EQ(switches_, 1);
+  EXPECT_FALSE(window_);
+  EXPECT_EQ(ReadBytes(UserFile()), before);
 }
 
 }  // namespace

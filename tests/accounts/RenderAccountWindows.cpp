@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
@@ -17,18 +19,13 @@
 #include "accounts/ui/frmMain.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
+#include "tests/support/Render.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 using keyloft::frmMain;
-
-void Save(QWidget* widget, const QString& folder, const char* name) {
-  QApplication::processEvents();
-  const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
-  if (!widget->grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-  std::printf("%s\n", qPrintable(path));
-}
+using keyloft::test::SavePng;
 
 QDialog* Dialog(QWidget* window, const char* name) { return window->findChild<QDialog*>(QString::fromLatin1(name)); }
 
@@ -61,53 +58,76 @@ int main(int argc, char** argv) {
   for (const auto& account : accounts) db.WriteRecord(account, db.UserFile(0), r++);
 
   keyloft::test::FakeServices fakes;
-  keyloft::AccountWindowHooks hooks{[](QWidget*) {}, [] {}};
+  keyloft::AccountWindowHooks hooks{[](keyloft::ShownUserFile&) -> QDialog* { return nullptr; }, [] {}};
 
-  auto* empty = new frmMain(db, 1, fakes.services, hooks);
+  auto* empty = new frmMain(db, 1, keyloft::UserIdentity::Read(db.UserFile(1)), fakes.services, hooks);
   empty->show();
-  Save(empty, out, "main-empty");
+  SavePng(empty, out, "main-empty");
   empty->close();
 
-  auto* window = new frmMain(db, 0, fakes.services, hooks);
+  auto* window = new frmMain(db, 0, keyloft::UserIdentity::Read(db.UserFile(0)), fakes.services, hooks);
   window->show();
-  Save(window, out, "main");
+  SavePng(window, out, "main");
 
   auto* accountMenu = window->findChild<QMenu*>(QStringLiteral("mnuaccounts"));
   accountMenu->popup(window->mapToGlobal(QPoint(100, 100)));
-  Save(accountMenu, out, "menu-account");
+  SavePng(accountMenu, out, "menu-account");
   accountMenu->close();
   for (const char* name : {"mnufile", "mnuview", "mnuhelp"}) {
     auto* menu = window->findChild<QMenu*>(QString::fromLatin1(name));
     menu->popup(window->mapToGlobal(QPoint(100, 100)));
-    Save(menu, out, (std::string("menu-") + (name + 3)).c_str());
+    SavePng(menu, out, (std::string("menu-") + (name + 3)).c_str());
     menu->close();
   }
 
+  // A click on the blank area below the rows leaves the highlight on row 2.
+  auto* list = window->findChild<QTableView*>(QStringLiteral("LV"));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5));
+  SavePng(window, out, "main-row2-after-blank-click");
+
   window->findChild<QAction*>(QStringLiteral("mnushowpasswords"))->trigger();
-  Save(window, out, "main-passwords-shown");
+  SavePng(window, out, "main-passwords-shown");
   window->findChild<QAction*>(QStringLiteral("mnushowpasswords"))->trigger();
 
   window->findChild<QAction*>(QStringLiteral("mnunew"))->trigger();
   QDialog* newAccount = Dialog(window, "frmNew");
-  Save(newAccount, out, "new-account");
+  SavePng(newAccount, out, "new-account");
   newAccount->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
   newAccount->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("typed before the title"));
   newAccount->findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QStringLiteral("hidden"));
-  Save(newAccount, out, "new-account-next");
+  SavePng(newAccount, out, "new-account-next");
   newAccount->close();
   QApplication::processEvents();
 
   window->findChild<QAction*>(QStringLiteral("mnuedit"))->trigger();
   QDialog* edit = Dialog(window, "frmEdit");
-  Save(edit, out, "edit-account");
+  SavePng(edit, out, "edit-account");
   edit->findChild<QToolButton*>(QStringLiteral("RevealPassword"))->click();
-  Save(edit, out, "edit-account-revealed");
-  Save(window, out, "main-disabled-under-dialog");
+  SavePng(edit, out, "edit-account-revealed");
+  SavePng(window, out, "main-disabled-under-dialog");
   edit->close();
   QApplication::processEvents();
 
+  // The focus on the Show button, where Tab goes after the password.
+  window->findChild<QAction*>(QStringLiteral("mnunew"))->trigger();
+  QDialog* tabbed = Dialog(window, "frmNew");
+  QApplication::setActiveWindow(tabbed);
+  tabbed->findChild<QLineEdit*>(QStringLiteral("Text3"))->setFocus();
+  QTest::keyClick(tabbed->focusWidget(), Qt::Key_Tab);
+  SavePng(tabbed, out, "new-account-focus-on-show");
+  tabbed->close();
+  QApplication::processEvents();
+
   window->findChild<QAction*>(QStringLiteral("mnuabout"))->trigger();
-  Save(Dialog(window, "frmAbout"), out, "about");
+  SavePng(Dialog(window, "frmAbout"), out, "about");
+  Dialog(window, "frmAbout")->close();
+  QApplication::processEvents();
+
+  // After a delete no row is highlighted, as the row commands are off.
+  fakes.messages.answers = {keyloft::MessageBox::Answer::Yes};
+  window->findChild<QAction*>(QStringLiteral("mnudelete"))->trigger();
+  SavePng(window, out, "main-after-delete");
   window->close();
   QApplication::processEvents();
   return 0;

@@ -188,7 +188,8 @@ TEST_F(ImporterTest, AnIdFileThatCannotBeWrittenOnlyLosesThePreselection) {
   ASSERT_TRUE(StartUpWith(Exported("ann")));
   EXPECT_EQ(importer_.Import("pw ann"), ImportOutcome::Imported);
   ASSERT_EQ(fakes_.messages.shown.size(), 2u);
-  EXPECT_NE(fakes_.messages.shown[0].text.find("could not be recorded as the last user"), std::string::npos);
+  EXPECT_NE(fakes_.messages.shown[0].text.find("was imported, but could not be recorded as the last user"),
+            std::string::npos);
   EXPECT_EQ(LastMessage(), "You have successfully imported this user!\r\nKeyloft will now start.");
   EXPECT_TRUE(fs::exists(db_.UserFile(0)));
   EXPECT_EQ(fakes_.programs.started.size(), 1u);

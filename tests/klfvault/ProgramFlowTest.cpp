@@ -17,9 +17,12 @@
 #include "login/ui/frmLogin.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Widgets.h"
 
 namespace keyloft {
 namespace {
+
+using test::Find;
 
 template <typename W>
 W* OnlyWindow() {
@@ -33,13 +36,6 @@ W* OnlyWindow() {
   return found;
 }
 
-template <typename T>
-T* Child(QWidget* in, const char* name) {
-  auto* child = in->findChild<T*>(QLatin1String(name));
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
-
 class ProgramFlow : public testing::Test {
  protected:
   ~ProgramFlow() override {
@@ -51,7 +47,7 @@ class ProgramFlow : public testing::Test {
 
   void LogIn(frmLogin* login, const char* password) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // a closed dialog goes
-    auto* box = Child<QLineEdit>(login, "txtPassword");
+    auto* box = Find<QLineEdit>(login, "txtPassword");
     box->setText(password);
     QTest::keyClick(box, Qt::Key_Return);
   }
@@ -66,12 +62,12 @@ TEST_F(ProgramFlow, CreateLogInSwitchExportDeleteImport) {
   auto* login = OnlyWindow<frmLogin>();
   ASSERT_NE(login, nullptr);
 
-  Child<QAction>(login, "mnunew")->trigger();
-  auto* dialog = login->findChild<QDialog*>(QStringLiteral("frmNewuser"));
+  Find<QAction>(login, "mnunew")->trigger();
+  auto* dialog = Find<QDialog>(login, "frmNewuser");
   ASSERT_NE(dialog, nullptr);
   const char* typed[] = {"ann", "secret", "secret", "my hint"};
-  for (int i = 0; i < 4; ++i) Child<QLineEdit>(dialog, ("txtNew" + std::to_string(i)).c_str())->setText(typed[i]);
-  Child<QPushButton>(dialog, "cmdOK")->click();
+  for (int i = 0; i < 4; ++i) Find<QLineEdit>(dialog, ("txtNew" + std::to_string(i)).c_str())->setText(typed[i]);
+  Find<QPushButton>(dialog, "cmdOK")->click();
 
   LogIn(login, "secret");
   EXPECT_EQ(OnlyWindow<frmLogin>(), nullptr);
@@ -79,27 +75,27 @@ TEST_F(ProgramFlow, CreateLogInSwitchExportDeleteImport) {
   ASSERT_NE(accounts, nullptr);
   EXPECT_EQ(accounts->windowTitle(), "Keyloft");
 
-  Child<QAction>(accounts, "mnuswitch")->trigger();
+  Find<QAction>(accounts, "mnuswitch")->trigger();
   EXPECT_EQ(OnlyWindow<frmMain>(), nullptr);
   login = OnlyWindow<frmLogin>();
   ASSERT_NE(login, nullptr);
-  EXPECT_EQ(Child<QComboBox>(login, "cmbUsers")->currentText(), "ann");
+  EXPECT_EQ(Find<QComboBox>(login, "cmbUsers")->currentText(), "ann");
 
   const auto exported = app_.path() / "ann.klf";
   fakes_.files.answers = {exported};
-  Child<QAction>(login, "mnuexport")->trigger();
+  Find<QAction>(login, "mnuexport")->trigger();
   ASSERT_TRUE(std::filesystem::exists(exported));
 
-  Child<QLineEdit>(login, "txtPassword")->setText("secret");
+  Find<QLineEdit>(login, "txtPassword")->setText("secret");
   fakes_.messages.answers = {MessageBox::Answer::Yes, MessageBox::Answer::Yes};
-  Child<QAction>(login, "mnudel")->trigger();
-  EXPECT_EQ(Child<QComboBox>(login, "cmbUsers")->currentText(), "<Please Create a New Account>");
-  EXPECT_FALSE(Child<QAction>(login, "mnuexport")->isEnabled());
+  Find<QAction>(login, "mnudel")->trigger();
+  EXPECT_EQ(Find<QComboBox>(login, "cmbUsers")->currentText(), "<Please Create a New Account>");
+  EXPECT_FALSE(Find<QAction>(login, "mnuexport")->isEnabled());
 
   fakes_.files.answers = {exported};
-  Child<QAction>(login, "mnuimport")->trigger();
+  Find<QAction>(login, "mnuimport")->trigger();
   EXPECT_EQ(fakes_.messages.shown.back().text, "Import Successful!");
-  EXPECT_EQ(Child<QComboBox>(login, "cmbUsers")->currentText(), "ann");
+  EXPECT_EQ(Find<QComboBox>(login, "cmbUsers")->currentText(), "ann");
 
   LogIn(login, "secret");
   EXPECT_NE(OnlyWindow<frmMain>(), nullptr);

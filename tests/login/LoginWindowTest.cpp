@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -7,16 +8,23 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "login/ui/frmEditUser.h"
 #include "login/ui/frmLogin.h"
+#include "platform/qt/OwnedDialog.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Widgets.h"
 
 namespace keyloft {
 namespace {
+
+using test::Find;
+using test::TabWalk;
 
 class LoginWindow : public testing::Test {
  protected:
@@ -30,17 +38,11 @@ class LoginWindow : public testing::Test {
   }
 
   frmLogin* Open() {
-    window_ = new frmLogin(db_, fakes_.services, [this](std::int32_t user) { loggedIn_.push_back(user); });
+    window_ = new frmLogin(db_, fakes_.services,
+                           [this](std::int32_t user, const UserIdentity&) { loggedIn_.push_back(user); });
     EXPECT_TRUE(window_->Load());
     window_->show();
     return window_;
-  }
-
-  template <typename T>
-  T* Find(QWidget* in, const char* name) {
-    auto* child = in->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
   }
 
   ~LoginWindow() override { delete window_.data(); }
@@ -99,9 +101,6 @@ TEST_F(LoginWindow, TheMenuFollowsThePlaceholderAndACreatedUserIsSelected) {
   EXPECT_TRUE(dialog->isEnabled());
   const char* typed[] = {"zoe", "pw", "pw", "a hint"};
   for (int i = 0; i < 4; ++i) Find<QLineEdit>(dialog, ("txtNew" + std::to_string(i)).c_str())->setText(typed[i]);
-  EXPECT_EQ(Find<QLineEdit>(dialog, "txtNew1")->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(Find<QLineEdit>(dialog, "txtNew2")->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(Find<QLineEdit>(dialog, "txtNew0")->maxLength(), 100);
   Find<QPushButton>(dialog, "cmdOK")->click();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -126,27 +125,117 @@ TEST_F(LoginWindow, CancelledNewUserWritesNothingAndEnablesTheWindow) {
   EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
 }
 
+TEST_F(LoginWindow, AListChangedByAnotherWindowIsShownAnewWhenItRefusesADelete) {
+  for (const char* name : {"ann", "bob", "cy"}) MakeUser(name, std::string("pw ") + name);
+  auto* window = Open();
+  auto* users = Find<QComboBox>(window, "cmbUsers");
+  users->setCurrentIndex(1);
+  Database other(app_.path());
+  other.DeleteUserFile(other.UserFile(0), 0, 3);
+  Find<QLineEdit>(window, "txtPassword")->setText("pw bob");
+  fakes_.messages.answers = {MessageBox::Answer::Yes, MessageBox::Answer::Yes};
+
+  Find<QAction>(window, "mnudel")->trigger();
+
+  EXPECT_EQ(fakes_.messages.shown.back().text, kChangedElsewhereMessage);
+  ASSERT_EQ(users->count(), 2);
+  EXPECT_EQ(users->itemText(1), "cy");
+  EXPECT_EQ(users->currentText(), "bob");
+  EXPECT_TRUE(std::filesystem::exists(db_.UserFile(1)));
+}
+
 TEST_F(LoginWindow, LoginInformationShowsTheStoredDataAndSavesIt) {
   MakeUser("ann", "secret");
   QWidget accountWindow;
   accountWindow.show();
-  frmEditUser::Open(&accountWindow, db_, fakes_.services, 0);
-  auto* dialog = accountWindow.findChild<QDialog*>(QStringLiteral("frmEditUser"));
+  ShownUserFile user(db_.UserFile(0), UserIdentity::Read(db_.UserFile(0)));
+  auto* dialog = frmEditUser::Create(db_, fakes_.services, user);
   ASSERT_NE(dialog, nullptr);
+  ShowOverDisabledOwner(dialog, &accountWindow);
   EXPECT_FALSE(accountWindow.isEnabled());
   EXPECT_EQ(Find<QLineEdit>(dialog, "Text1")->text(), "ann");
   EXPECT_EQ(Find<QLineEdit>(dialog, "Text2")->text(), "secret");
-  EXPECT_EQ(Find<QLineEdit>(dialog, "Text2")->echoMode(), QLineEdit::Password);
   Find<QLineEdit>(dialog, "Text1")->setText("anna");
   Find<QPushButton>(dialog, "cmdOK")->click();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(accountWindow.isEnabled());
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(0), 1).Field(2), "anna");
 
-  frmEditUser::Open(&accountWindow, db_, fakes_.services, 7);  // no such user file
-  EXPECT_EQ(accountWindow.findChild<QDialog*>(QStringLiteral("frmEditUser")), nullptr);
-  EXPECT_TRUE(accountWindow.isEnabled());
+  ShownUserFile gone(db_.UserFile(7), UserIdentity::Read(db_.UserFile(7)));
+  EXPECT_EQ(frmEditUser::Create(db_, fakes_.services, gone), nullptr);
   EXPECT_EQ(fakes_.messages.shown.back().title, "Edit User Information");
+}
+
+TEST_F(LoginWindow, AReturningUserTypesThePasswordStraightAway) {
+  MakeUser("ann", "secret");
+  MakeUser("bob", "other");
+  auto* window = Open();
+  auto* password = Find<QLineEdit>(window, "txtPassword");
+  EXPECT_EQ(window->focusWidget(), password);
+  EXPECT_EQ(TabWalk(window, 6),
+            (std::vector<std::string>{"txtPassword", "cmdManage", "cmdLogin", "Command2", "cmbUsers", "txtPassword"}));
+  QTest::keyClicks(window->focusWidget(), "secret");
+  QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(loggedIn_, std::vector<std::int32_t>{0});
+}
+
+TEST_F(LoginWindow, AFullUserListOpensAsAScrollingListOfAFewRows) {
+  for (int i = 0; i < 40; ++i) MakeUser("user " + std::to_string(i), "pw");
+  auto* window = Open();
+  auto* users = Find<QComboBox>(window, "cmbUsers");
+  users->showPopup();
+  QAbstractItemView* rows = users->view();
+  ASSERT_TRUE(rows->isVisible());
+  const int lastShown = rows->indexAt(QPoint(2, rows->viewport()->height() - 2)).row();
+  EXPECT_GT(lastShown, 0);
+  EXPECT_LT(lastShown, users->maxVisibleItems());
+  EXPECT_LE(users->maxVisibleItems(), 20);
+  EXPECT_TRUE(rows->verticalScrollBar()->isVisible());
+  users->hidePopup();
+}
+
+// Both user dialogs: the password boxes are masked until "Show" is pressed
+// in, Tab follows the screen, and no box takes more than its field holds.
+TEST_F(LoginWindow, TheUserDialogsShowThePasswordOnRequestAndCutNothingSilently) {
+  MakeUser("ann", "secret");
+  QWidget accountWindow;
+  accountWindow.show();
+  ShownUserFile user(db_.UserFile(0), UserIdentity::Read(db_.UserFile(0)));
+  auto* editUser = frmEditUser::Create(db_, fakes_.services, user);
+  ShowOverDisabledOwner(editUser, &accountWindow);
+  auto* window = Open();
+  Find<QAction>(window, "mnunew")->trigger();
+  auto* newUser = Find<QDialog>(window, "frmNewuser");
+  ASSERT_TRUE(editUser && newUser);
+
+  const struct {
+    QDialog* dialog;
+    std::vector<std::string> tabOrder;
+    std::vector<const char*> masked;
+  } cases[] = {
+      {editUser, {"Text1", "Text2", "RevealPassword", "Text3", "cmdOK", "cmdCancel", "Text1"}, {"Text2"}},
+      {newUser,
+       {"txtNew0", "txtNew1", "RevealPassword", "txtNew2", "txtNew3", "cmdOK", "cmdCancel", "txtNew0"},
+       {"txtNew1", "txtNew2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog->objectName().toStdString());
+    Find<QLineEdit>(c.dialog, c.tabOrder[0].c_str())->setFocus();
+    EXPECT_EQ(TabWalk(c.dialog, static_cast<int>(c.tabOrder.size())), c.tabOrder);
+
+    auto* show = Find<QToolButton>(c.dialog, "RevealPassword");
+    for (bool shown : {false, true, false}) {
+      if (shown != show->isChecked()) QTest::mouseClick(show, Qt::LeftButton);
+      for (const char* name : c.masked)
+        EXPECT_EQ(Find<QLineEdit>(c.dialog, name)->echoMode(), shown ? QLineEdit::Normal : QLineEdit::Password);
+    }
+
+    for (QLineEdit* box : c.dialog->findChildren<QLineEdit*>()) {
+      box->clear();
+      QTest::keyClicks(box, QString(101, QLatin1Char('x')));
+      EXPECT_EQ(box->text().size(), 100) << box->objectName().toStdString();
+    }
+  }
 }
 
 }  // namespace

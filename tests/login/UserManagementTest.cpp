@@ -1,6 +1,12 @@
 #include "login/UserManagement.h"
 
+#include <functional>
+#include <map>
+
+#include "login/ExportName.h"
 #include "login/Login.h"
+#include "login/NewUser.h"
+#include "platform/OsFile.h"
 #include "tests/login/LoginFixture.h"
 
 namespace keyloft {
@@ -10,7 +16,20 @@ using test::ReadBytes;
 using test::WriteBytes;
 using Answer = MessageBox::Answer;
 
-class UserManagement : public test::LoginFixture {};
+class UserManagement : public test::LoginFixture {
+ protected:
+  // For an import that changes nothing.
+  static void ListUnchanged() { ADD_FAILURE() << "the list was shown as changed"; }
+
+  // Every file of the app folder but the lock's, byte for byte.
+  std::map<std::filesystem::path, std::string> Files() const {
+    std::map<std::filesystem::path, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(app_.path()))
+      if (entry.is_regular_file() && entry.path().filename() != os::kLockFileName)
+        files[entry.path()] = ReadBytes(entry.path());
+    return files;
+  }
+};
 
 TEST_F(UserManagement, DeleteNeedsThePasswordAndTwoYeses) {
   MakeUsers({"ann", "bob"});
@@ -43,6 +62,79 @@ TEST_F(UserManagement, DeleteNeedsThePasswordAndTwoYeses) {
   EXPECT_EQ(fakes_.messages.shown[1].text, "This will delete the user and all of it's contents!\r\nAre you sure?");
 }
 
+TEST_F(UserManagement, AStaleListActsOnNoOtherUserAndIsLoadedAnew) {
+  const struct {
+    const char* what;
+    const char* title;
+    std::function<void()> act;
+  } cases[] = {
+      {"delete", "Delete User",
+       [this] {
+         fakes_.messages.answers = {Answer::Yes, Answer::Yes};
+         EXPECT_EQ(DeleteUser(context_, "pw bob"), DeleteOutcome::ChangedElsewhere);
+       }},
+      {"login", "Login",
+       [this] { EXPECT_EQ(LoginNow(context_, "pw bob").kind, LoginOutcome::Kind::ChangedElsewhere); }},
+      {"export", "Export",
+       [this] {
+         fakes_.files.answers = {app_.path() / "bob.klf"};
+         ExportUser(context_);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(db_.DbFolder());
+    MakeUsers({"alice", "bob", "carol"});
+    ASSERT_TRUE(StartUp(context_));
+    context_.list.Select(1);
+    Database other(app_.path());
+    other.DeleteUserFile(other.UserFile(0), 0, 3);  // another window deletes alice: bob is user 0 now
+    const auto before = Files();
+    fakes_.messages.shown.clear();
+
+    c.act();
+
+    EXPECT_TRUE(Files() == before);
+    EXPECT_EQ(LastMessage(), kChangedElsewhereMessage);
+    EXPECT_EQ(LastTitle(), c.title);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"bob", "carol"}));
+    EXPECT_EQ(context_.list.selected(), 0) << "bob stays selected";
+  }
+}
+
+TEST_F(UserManagement, AUserFileThatCannotBeReadIsDeletedAfterTwoWarningsInsteadOfThePassword) {
+  MakeUsers({"ann", "bob", "cy"});
+  WriteBytes(db_.UserFile(1), "too short");
+  ASSERT_TRUE(StartUp(context_));
+  context_.list.Select(1);
+
+  fakes_.messages.answers = {Answer::Yes, Answer::No};
+  EXPECT_EQ(DeleteUser(context_, "anything"), DeleteOutcome::Kept);
+  ASSERT_EQ(fakes_.messages.shown.size(), 2u);
+  for (const auto& question : fakes_.messages.shown)
+    EXPECT_NE(question.text.find("its password cannot be checked"), std::string::npos) << question.text;
+  EXPECT_EQ(ReadBytes(db_.UserFile(1)), "too short");
+
+  fakes_.messages.answers = {Answer::Yes, Answer::Yes};
+  EXPECT_EQ(DeleteUser(context_, ""), DeleteOutcome::Deleted);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "cy"}));
+  EXPECT_EQ(db_.ReadRecord(db_.UserFile(1), 1).Field(2), "cy");
+}
+
+TEST_F(UserManagement, AUserAddedAfterAnotherWindowsChangeTakesTheNextNumberAndTheListIsLoadedAnew) {
+  MakeUsers({"ann", "bob"});
+  ASSERT_TRUE(StartUp(context_));
+  Database(app_.path()).WriteRecord({"", "zed", "pw", "", "", ""}, db_.UserFile(2), 0);  // another window's new user
+
+  ASSERT_TRUE(CreateUser(context_, "new", "pw", "pw", ""));
+
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "bob", "zed", "new"}));
+  EXPECT_EQ(context_.list.selected(), 3);
+  EXPECT_EQ(db_.ReadRecord(db_.UserFile(3), 1).Field(2), "new");
+  context_.list.Select(2);
+  EXPECT_EQ(LoginNow(context_, "pw").kind, LoginOutcome::Kind::LoggedIn);
+}
+
 TEST_F(UserManagement, DeleteRenumbersTheLaterUsersAndSelectsTheLast) {
   MakeUsers({"u0", "u1", "u2", "u3"});
   WriteBytes(db_.IdFile(), std::string("\x03\x00\x00\x00", 4));
@@ -65,7 +157,7 @@ TEST_F(UserManagement, DeletingTheOnlyUserBringsBackThePlaceholder) {
   EXPECT_TRUE(context_.list.holdsPlaceholder());
   EXPECT_FALSE(context_.list.deleteAndExportEnabled());
   EXPECT_TRUE(context_.table.at(0).password.empty());
-  EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
+  EXPECT_FALSE(std::filesystem::exists(db_.UserFile(0)));
 }
 
 TEST_F(UserManagement, ExportThenImportAddsAnIdenticalUser) {
@@ -88,7 +180,17 @@ TEST_F(UserManagement, ExportThenImportAddsAnIdenticalUser) {
   EXPECT_EQ(ReadBytes(exported), ReadBytes(db_.UserFile(0)));
 
   fakes_.files.answers = {exported};
-  ImportUser(context_);
+  // The window shows the new selection before the message is shown.
+  int listShown = 0;
+  ImportUser(context_, [&] {
+    ++listShown;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "ann"}));
+    EXPECT_EQ(context_.list.selected(), 1);
+    EXPECT_EQ(LastMessage(),
+              "Successfully Exported!\r\nHowever, if you want to remove the User from the list you "
+              "need to delete it.");
+  });
+  EXPECT_EQ(listShown, 1);
   const auto& open = fakes_.files.shown.at(1);
   EXPECT_EQ(open.kind, FileDialogSettings::Kind::Open);
   EXPECT_EQ(open.title, "Import User");
@@ -109,18 +211,51 @@ TEST_F(UserManagement, ExportReplacesAnExistingFileAndReportsFailures) {
   ExportUser(context_);
   EXPECT_EQ(ReadBytes(existing), ReadBytes(db_.UserFile(0)));
 
-  fakes_.files.answers = {app_.path() / "missing folder" / "x.klf"};
+  const auto unreachable = app_.path() / "missing folder" / "x.klf";
+  fakes_.files.answers = {unreachable};
   ExportUser(context_);
   EXPECT_EQ(LastTitle(), "Export");
   EXPECT_NE(LastMessage().find("could not be exported"), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("\"" + unreachable.string() + "\": "), std::string::npos) << LastMessage();
+  EXPECT_EQ(LastMessage().find(".partial"), std::string::npos) << LastMessage();
   EXPECT_FALSE(std::filesystem::exists(app_.path() / "missing folder"));
+}
+
+TEST_F(UserManagement, ExportProposesTheUserNameAsAFileName) {
+  MakeUsers({"me/you"});
+  ASSERT_TRUE(StartUp(context_));
+  ExportUser(context_);
+  EXPECT_EQ(fakes_.files.shown.at(0).proposedName, "me_you");
+}
+
+TEST(ProposedExportName, ReplacesWhatCannotStandInAFileName) {
+  const struct {
+    std::string userName;
+    std::string proposed;
+  } cases[] = {
+      {"ann", "ann"},
+      {"Ann Lee-Smith (home)", "Ann Lee-Smith (home)"},
+      {"me/you", "me_you"},
+      {"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i"},
+      {"tab\tnew\nline\x01\x7f", "tab_new_line__"},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},  // letters beyond ASCII stay
+      {"J.R.", "J.R."},
+      {".", "_"},
+      {"..", "__"},
+      {".hidden", ".hidden"},
+      {"con", "con_"},
+      {"Lpt1.old", "Lpt1_.old"},
+      {"console", "console"},
+      {"COM10", "COM10"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProposedExportName(c.userName), c.proposed) << c.userName;
 }
 
 TEST_F(UserManagement, CancelledDialogsDoNothing) {
   MakeUsers({"ann"});
   ASSERT_TRUE(StartUp(context_));
   ExportUser(context_);
-  ImportUser(context_);
+  ImportUser(context_, ListUnchanged);
   EXPECT_EQ(fakes_.files.shown.size(), 2u);
   EXPECT_TRUE(fakes_.messages.shown.empty());
   EXPECT_EQ(Entries().size(), 1u);
@@ -133,7 +268,7 @@ TEST_F(UserManagement, ImportIntoAnEmptyInstallation) {
   ASSERT_TRUE(StartUp(context_));
   ASSERT_TRUE(context_.list.holdsPlaceholder());
   fakes_.files.answers = {exported};
-  ImportUser(context_);
+  ImportUser(context_, [] {});
   EXPECT_EQ(Entries(), std::vector<std::string>{"ann"});
   EXPECT_EQ(context_.list.selected(), 0);
   EXPECT_TRUE(context_.list.deleteAndExportEnabled());
@@ -164,7 +299,7 @@ TEST_F(UserManagement, ImportRefusesWhatIsNotAnExportedUserFile) {
     auto file = app_.path() / "blank";
     if (c.bytes) WriteBytes(file = app_.path() / "candidate.klf", *c.bytes);
     fakes_.files.answers = {file};
-    ImportUser(context_);
+    ImportUser(context_, ListUnchanged);
     EXPECT_NE(LastMessage().find(c.says), std::string::npos) << LastMessage();
     EXPECT_EQ(LastTitle(), "Import");
     EXPECT_FALSE(std::filesystem::exists(db_.UserFile(1)));
@@ -181,7 +316,7 @@ TEST_F(UserManagement, ImportNeverOverwritesAUserFile) {
   std::filesystem::remove(db_.UserFile(1));
   const std::string cy = ReadBytes(db_.UserFile(2));
   fakes_.files.answers = {exported};
-  ImportUser(context_);
+  ImportUser(context_, ListUnchanged);
   EXPECT_NE(LastMessage().find("could not be imported"), std::string::npos) << LastMessage();
   EXPECT_NE(LastMessage().find("Error 58"), std::string::npos) << LastMessage();
   EXPECT_EQ(ReadBytes(db_.UserFile(2)), cy);

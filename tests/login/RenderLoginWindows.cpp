@@ -1,0 +1,92 @@
+// Draws the login window, its user list and the two user dialogs offscreen
+// into PNG files, so they can be looked at without a display:
+//
+//   render_login_windows OUTPUT-FOLDER
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "login/ui/frmEditUser.h"
+#include "login/ui/frmLogin.h"
+#include "platform/qt/OwnedDialog.h"
+#include "store/database.h"
+#include "tests/fakes/FakeServices.h"
+#include "tests/support/Render.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using keyloft::frmLogin;
+using keyloft::test::SavePng;
+
+frmLogin* OpenLogin(keyloft::Database& db, keyloft::test::FakeServices& fakes) {
+  auto* login = new frmLogin(db, fakes.services, [](std::int32_t, const keyloft::UserIdentity&) {});
+  login->Load();
+  login->show();
+  return login;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: render_login_windows OUTPUT-FOLDER\n");
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  std::filesystem::create_directories(argv[1]);
+
+  keyloft::test::TempFolder folder;
+  keyloft::Database db(folder.path());
+  keyloft::test::FakeServices fakes;
+
+  frmLogin* empty = OpenLogin(db, fakes);
+  SavePng(empty, out, "login-no-users");
+  delete empty;
+
+  std::filesystem::create_directories(db.DbFolder());
+  for (int i = 0; i < 40; ++i)
+    db.WriteRecord({"my hint", "user " + std::to_string(i), "secret", "", "", ""}, db.UserFile(i), 0);
+  frmLogin* login = OpenLogin(db, fakes);
+  QTest::keyClicks(login->focusWidget(), "typed at once");
+  SavePng(login, out, "login");
+  auto* users = login->findChild<QComboBox*>(QStringLiteral("cmbUsers"));
+  users->showPopup();
+  SavePng(users->view()->window(), out, "login-user-list");
+  users->hidePopup();
+
+  login->findChild<QAction*>(QStringLiteral("mnunew"))->trigger();
+  auto* newUser = login->findChild<QDialog*>(QStringLiteral("frmNewuser"));
+  const char* typed[] = {"zoe", " with blanks ", " with blanks", "a hint"};
+  for (int i = 0; i < 4; ++i)
+    newUser->findChild<QLineEdit*>(QStringLiteral("txtNew%1").arg(i))->setText(QString::fromLatin1(typed[i]));
+  SavePng(newUser, out, "new-user");
+  newUser->findChild<QToolButton*>(QStringLiteral("RevealPassword"))->click();
+  SavePng(newUser, out, "new-user-shown");
+  newUser->close();
+  QApplication::processEvents();
+
+  QWidget accountWindow;
+  accountWindow.show();
+  keyloft::ShownUserFile user(db.UserFile(0), keyloft::UserIdentity::Read(db.UserFile(0)));
+  auto* editUser = keyloft::frmEditUser::Create(db, fakes.services, user);
+  keyloft::ShowOverDisabledOwner(editUser, &accountWindow);
+  SavePng(editUser, out, "edit-user");
+  editUser->findChild<QToolButton*>(QStringLiteral("RevealPassword"))->click();
+  SavePng(editUser, out, "edit-user-shown");
+  editUser->close();
+  delete login;
+  QApplication::processEvents();
+  return 0;
+}
