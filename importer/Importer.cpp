@@ -1,7 +1,5 @@
 #include "importer/Importer.h"
 
-#include <system_error>
-
 #include "importer/CmdLine.h"
 #include "login/UserInstall.h"
 #include "login/UserRecord.h"
@@ -67,11 +65,10 @@ ImportOutcome Importer::Import(const std::string& password) {
 std::optional<std::int32_t> Importer::AddToEnd() {
   auto& messages = services_.messages;
   WaitCursorScope wait(services_.waitCursor);
-  std::error_code exists;
-  std::filesystem::create_directory(db_.DbFolder(), exists);
   Installation installed;
   std::optional<Error> notRecorded;
   try {
+    os::CreateOwnerFolder(db_.DbFolder());
     const os::InstallationLock lock(db_.DbFolder());
     installed = InstallAsNextUser(lock, db_, myKLFfile_);
     if (installed.refusal.empty()) {

@@ -1,10 +1,9 @@
 #include "login/Login.h"
 
-#include <system_error>
-
 #include "login/UserFolder.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
+#include "platform/OsFile.h"
 #include "store/database.h"
 
 namespace keyloft {
@@ -12,25 +11,30 @@ namespace {
 
 std::string Trimmed(const std::string& text) { return std::string(TrimSpaces(text)); }
 
+constexpr char kOtherKeyTableReason[] =
+    "Its user record does not decipher with this installation's key tables. It becomes readable again with the key "
+    "table file it was written with (keytable.bin in the app folder; none for the built-in tables).";
+
 }  // namespace
 
 bool StartUp(LoginContext& context) {
   WaitCursorScope wait(context.services.waitCursor);
   const auto folder = context.db.DbFolder();
-  std::error_code ec;
-  std::filesystem::create_directory(folder, ec);
-  std::error_code unreachable;  // a folder that cannot be looked at counts as missing
-  if (!std::filesystem::is_directory(folder, unreachable)) {
-    context.services.messages.Show(
-        "The folder \"" + folder.string() + "\" that holds the user files can neither be found nor created" +
-            (ec ? ": " + ec.message() : std::string()) + "." + kNewLine + "Keyloft will now close.",
-        "Keyloft");
+  try {
+    os::CreateOwnerFolder(folder);
+  } catch (const Error& e) {
+    context.services.messages.Show("The folder \"" + folder.string() +
+                                       "\" that holds the user files can neither be found nor created: " + e.what() +
+                                       "." + kNewLine + "Keyloft will now close.",
+                                   "Keyloft");
     return false;
   }
   try {
-    CloseNumberingGaps(context.db);
+    os::InstallationLock lock(folder);
+    TidyUserFolder(context.db);
   } catch (const Error& e) {
-    context.services.messages.ShowError(e.number(), std::string("The user files could not be renumbered: ") + e.what());
+    context.services.messages.ShowError(e.number(),
+                                        std::string("The user files could not be put in order: ") + e.what());
   }
 
   const std::int32_t count = LoadUsers(context);
@@ -62,6 +66,12 @@ std::int32_t LoadUsers(LoginContext& context) {
     UserIdentity identity = UserIdentity::Read(file);
     try {
       const Record& user = context.db.ReadRecord(file, 1);
+      if (WrittenWithOtherKeyTable(user)) {
+        // Kept as it is: the right key table makes it readable again.
+        context.list.Append("<User " + std::to_string(i) + ": written with another key table>");
+        context.table.Set(i, {{}, {}, kOtherKeyTableReason, std::move(identity), true});
+        continue;
+      }
       context.list.Append(user.Field(kUserNameField));
       context.table.Set(i, {user.Field(kPasswordField), user.Field(kHintField), {}, std::move(identity)});
     } catch (const Error& e) {
@@ -107,7 +117,10 @@ LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
   const auto& slot = context.table.at(user);
   if (!slot.unreadable.empty()) {
     context.services.messages.Show(
-        std::string("This user cannot log in: the user file cannot be read.") + kNewLine + slot.unreadable, "Login");
+        std::string("This user cannot log in: the user file ") +
+            (slot.otherKeyTable ? "was written with another key table." : "cannot be read.") + kNewLine +
+            slot.unreadable,
+        "Login");
     return {LoginOutcome::Kind::Refused};
   }
   if (Trimmed(slot.password) != Trimmed(password)) {

@@ -10,7 +10,7 @@ namespace keyloft {
 std::optional<std::string> ExportedUserFileRefusal(Database& db, const std::filesystem::path& file) {
   const auto problem = ExportedUserFileProblem(db, file);
   if (!problem) return std::nullopt;
-  return "\"" + file.string() + "\" is not an exported user file: " + *problem;
+  return "\"" + file.string() + "\" cannot be imported: " + *problem;
 }
 
 Installation InstallAsNextUser(const os::InstallationLock&, Database& db, const std::filesystem::path& file) {

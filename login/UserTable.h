@@ -19,7 +19,8 @@ inline std::string UserLimitMessage(const char* adding) {
 
 // The password and the hint of every user, by user number, as the login
 // check and the hint need them, and record 1 as it was read, to know the
-// user by; a user whose file could not be read carries the reason instead.
+// user by; a user whose file could not be read, or was written with another
+// key table, carries the reason instead.
 class UserTable {
  public:
   struct Slot {
@@ -27,6 +28,7 @@ class UserTable {
     std::string hint;
     std::string unreadable;  // why the user file could not be read; empty when it was
     UserIdentity identity;
+    bool otherKeyTable = false;  // the file is whole but was written with another key table; it is kept
   };
 
   void Clear() { slots_.fill(Slot{}); }

@@ -5,6 +5,7 @@
 #include "accounts/AccountCommands.h"
 #include "accounts/AccountLoad.h"
 #include "tests/accounts/AccountFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace keyloft::test {
 namespace {
@@ -78,12 +79,14 @@ TEST_F(AccountCommandsTest, AnsweringNoChangesNothing) {
 TEST_F(AccountCommandsTest, AFailedDeleteIsReportedAndLeavesFileAndListAsTheyWere) {
   Load(3);
   list_.ItemClick(2);
-  // The store builds the new file in db/temp; a folder in its place makes that fail.
-  std::filesystem::create_directories(db_.TempFile() / "in-the-way");
   const std::string before = ReadBytes(UserFile());
   fakes_.messages.answers = {Answer::Yes};
-
-  commands_.Delete();
+  {
+    // The store writes the new file beside the old one; no file may grow
+    // beyond one record, as on a full disk.
+    test::FileSizeLimit limit(kRecordSize);
+    commands_.Delete();
+  }
 
   ASSERT_EQ(fakes_.messages.shown.size(), 2u);
   EXPECT_EQ(fakes_.messages.shown[1].text.rfind("Error ", 0), 0u);

@@ -5,6 +5,7 @@
 #include "login/Login.h"
 #include "login/UserManagement.h"
 #include "login/UserTable.h"
+#include "store/KeyTables.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/TempFolder.h"
 
@@ -32,7 +33,7 @@ class ImporterTest : public testing::Test {
 
   // User files 0 to count - 1 of this installation.
   void MakeUsers(int count) {
-    fs::create_directories(db_.DbFolder());
+    if (count > 0) fs::create_directories(db_.DbFolder());
     for (int i = 0; i < count; ++i)
       db_.WriteRecord({"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
   }
@@ -65,6 +66,14 @@ TEST_F(ImporterTest, StartUpEndsTheProgramWhenThereIsNothingToImport) {
   const auto good = ReadBytes(Exported("ann"));
   std::string badSalt = good;
   badSalt[7] = ' ';
+  std::string otherTables;
+  {
+    const test::TempFolder tables;
+    KeyTables::Random().WriteNewFile(tables.path() / kKeyTableFileName);
+    LoadKeyTables(tables.path());
+    otherTables = ReadBytes(Exported("eve"));
+    LoadKeyTables(tables.path() / "no-such-folder");
+  }
   struct Case {
     const char* what;
     std::vector<std::string> tokens;
@@ -80,7 +89,8 @@ TEST_F(ImporterTest, StartUpEndsTheProgramWhenThereIsNothingToImport) {
       {"an empty file", {file}, std::string(), "is not a whole number"},
       {"a partial record", {file}, good.substr(0, 3000), "is not a whole number"},
       {"not a user record", {file}, badSalt, "not a user record"},
-      {"a folder", {elsewhere_.path().string()}, std::nullopt, "is not an exported user file"},
+      {"another key table", {file}, otherTables, "written with another key table"},
+      {"a folder", {elsewhere_.path().string()}, std::nullopt, "cannot be imported"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,6 +125,10 @@ TEST_F(ImporterTest, AddToEndTakesTheNextNumberAndRecordsItAsTheLastUser) {
     EXPECT_EQ(ReadBytes(db_.UserFile(c.number)), ReadBytes(file));
     EXPECT_EQ(db_.LoadLastUser(), c.number);
     EXPECT_FALSE(fs::exists(db_.UserFile(c.number + 1)));
+#ifndef _WIN32
+    EXPECT_EQ(fs::status(db_.DbFolder()).permissions() & fs::perms::others_all, fs::perms::none);
+    EXPECT_EQ(fs::status(db_.UserFile(c.number)).permissions() & fs::perms::others_all, fs::perms::none);
+#endif
   }
   EXPECT_TRUE(fakes_.messages.shown.empty());
 }
@@ -150,27 +164,30 @@ TEST_F(ImporterTest, TheRightPasswordImportsThenTellsThenStartsKeyloft) {
   EXPECT_EQ(db_.LoadLastUser(), 2);
 }
 
-TEST_F(ImporterTest, NothingIsOverwrittenAndTheUserLimitHolds) {
+TEST_F(ImporterTest, AUserFileBehindAGapIsNeverOverwritten) {
   const auto file = Exported("ann");
   ASSERT_TRUE(StartUpWith(file));
-
-  // A gap: two user files, and the next number (2) is taken.
   MakeUsers(3);
   fs::remove(db_.UserFile(1));
   const std::string user2 = ReadBytes(db_.UserFile(2));
-  EXPECT_EQ(importer_.Import("pw ann"), ImportOutcome::Failed);
-  EXPECT_NE(LastMessage().find("Error 58"), std::string::npos) << LastMessage();
+  EXPECT_EQ(importer_.Import("pw ann"), ImportOutcome::Imported);
+  EXPECT_EQ(ReadBytes(db_.UserFile(1)), ReadBytes(file));
   EXPECT_EQ(ReadBytes(db_.UserFile(2)), user2);
+  EXPECT_EQ(db_.LoadLastUser(), 1);
+}
 
-  // Full: users 0 to 1000.
-  for (int i = 0; i < kMaxUsers; ++i) WriteBytes(db_.UserFile(i), user2);
+TEST_F(ImporterTest, TheUserLimitHolds) {
+  ASSERT_TRUE(StartUpWith(Exported("ann")));
+  MakeUsers(1);
+  const std::string user0 = ReadBytes(db_.UserFile(0));
+  for (int i = 1; i < kMaxUsers; ++i) WriteBytes(db_.UserFile(i), user0);
   EXPECT_EQ(importer_.Import("pw ann"), ImportOutcome::Failed);
+  ASSERT_EQ(fakes_.messages.shown.size(), 1u);
   EXPECT_NE(LastMessage().find(UserLimitMessage("import")), std::string::npos) << LastMessage();
+  EXPECT_EQ(LastTitle(), "Import User");
   EXPECT_FALSE(fs::exists(db_.UserFile(kMaxUsers)));
-
   EXPECT_FALSE(fs::exists(db_.IdFile()));
   EXPECT_TRUE(fakes_.programs.started.empty());
-  for (const auto& shown : fakes_.messages.shown) EXPECT_EQ(shown.title, "Import User");
 }
 
 TEST_F(ImporterTest, AFileThatStopsBeingAUserFileBeforeImportIsNotInstalled) {
@@ -178,7 +195,7 @@ TEST_F(ImporterTest, AFileThatStopsBeingAUserFileBeforeImportIsNotInstalled) {
   ASSERT_TRUE(StartUpWith(file));
   WriteBytes(file, "replaced meanwhile");
   EXPECT_EQ(importer_.Import("pw ann"), ImportOutcome::Failed);
-  EXPECT_NE(LastMessage().find("is not an exported user file"), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("cannot be imported"), std::string::npos) << LastMessage();
   EXPECT_FALSE(fs::exists(db_.UserFile(0)));
   EXPECT_TRUE(fakes_.programs.started.empty());
 }

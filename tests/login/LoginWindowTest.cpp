@@ -122,7 +122,7 @@ TEST_F(LoginWindow, CancelledNewUserWritesNothingAndEnablesTheWindow) {
   dialog->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window->isEnabled());
-  EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
+  EXPECT_TRUE(db_.UserFileNumbers().empty());
 }
 
 TEST_F(LoginWindow, AListChangedByAnotherWindowIsShownAnewWhenItRefusesADelete) {

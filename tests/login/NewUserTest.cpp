@@ -40,7 +40,7 @@ TEST_F(UserDialogs, CreateUserRefusesBadInputAndWritesNothing) {
     EXPECT_FALSE(CreateUser(context_, c.name, c.password, c.confirmation, c.hint));
     EXPECT_EQ(LastMessage().substr(0, std::string(c.message).size()), c.message);
     EXPECT_EQ(LastTitle(), c.title);
-    EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
+    EXPECT_TRUE(DbFiles().empty());
     EXPECT_TRUE(context_.list.holdsPlaceholder());
   }
 }
