@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "login/KlfFileType.h"
 #include "login/UserFolder.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
@@ -14,8 +15,14 @@ std::string Trimmed(const std::string& text) { return std::string(TrimSpaces(tex
 
 }  // namespace
 
-bool StartUp(LoginContext& context) {
+bool StartUp(LoginContext& context, Registry& registry) {
   WaitCursorScope wait(context.services.waitCursor);
+  try {
+    RegisterKlfFileType(registry, context.db.AppFolder());
+  } catch (const Error& e) {
+    context.services.messages.ShowError(e.number(), e.what());
+    return false;
+  }
   const auto folder = context.db.DbFolder();
   std::error_code ec;
   std::filesystem::create_directory(folder, ec);
@@ -66,6 +73,11 @@ std::int32_t LoadUsers(LoginContext& context) {
     }
   }
   return count;
+}
+
+std::string SelectedHint(const LoginContext& context) {
+  const int selected = context.list.selected();
+  return selected < 0 ? std::string() : Trimmed(context.table.at(selected).hint);
 }
 
 LoginOutcome LoginNow(LoginContext& context, const std::string& password) {

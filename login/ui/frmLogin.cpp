@@ -115,7 +115,7 @@ frmLogin::frmLogin(Database& db, Services& services, std::function<void(std::int
 }
 
 bool frmLogin::Load() {
-  if (!StartUp(context_)) return false;
+  if (!StartUp(context_, *DesktopRegistry())) return false;
   ShowUsers();
   // A returning user types the password and presses Enter.
   if (!context_.list.holdsPlaceholder()) txtPassword_->setFocus();

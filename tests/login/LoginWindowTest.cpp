@@ -11,12 +11,13 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 
 #include "login/ui/frmEditUser.h"
 #include "login/ui/frmLogin.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/AppFolder.h"
 #include "tests/support/Widgets.h"
 
 namespace keyloft {
@@ -45,7 +46,7 @@ class LoginWindow : public testing::Test {
 
   ~LoginWindow() override { delete window_.data(); }
 
-  test::TempFolder app_;
+  test::AppFolder app_;
   Database db_;
   test::FakeServices fakes_;
   QPointer<frmLogin> window_;
@@ -79,6 +80,14 @@ TEST_F(LoginWindow, EnterInThePasswordBoxIsLogin) {
     fakes_.messages.shown.clear();
     loggedIn_.clear();
   }
+}
+
+TEST_F(LoginWindow, LoadRegistersThisAppFolderWithTheDesktopOfTheTestHome) {
+  Open();
+  const std::filesystem::path data = std::getenv("XDG_DATA_HOME");
+  EXPECT_EQ(data.string().rfind(std::filesystem::temp_directory_path().string(), 0), 0u) << data;
+  const std::string entry = test::ReadBytes(data / "applications" / "keyloft-klf-import.desktop");
+  EXPECT_NE(entry.find("\"" + app_.path().string() + "/importer\" %f"), std::string::npos) << entry;
 }
 
 TEST_F(LoginWindow, TheMenuFollowsThePlaceholderAndACreatedUserIsSelected) {

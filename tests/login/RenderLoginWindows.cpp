@@ -1,5 +1,6 @@
 // Draws the login window, its user list and the two user dialogs offscreen
-// into PNG files, so they can be looked at without a display:
+// into PNG files, so they can be looked at without a display; the file type
+// the login window registers goes to a temporary home:
 //
 //   render_login_windows OUTPUT-FOLDER
 #include <QAbstractItemView>
@@ -19,8 +20,9 @@
 #include "login/ui/frmLogin.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
+#include "tests/support/AppFolder.h"
 #include "tests/support/Render.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ frmLogin* OpenLogin(keyloft::Database& db, keyloft::test::FakeServices& fakes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keyloft::test::TempHome home;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   if (argc != 2) {
@@ -46,7 +49,7 @@ int main(int argc, char** argv) {
   const QString out = QString::fromLocal8Bit(argv[1]);
   std::filesystem::create_directories(argv[1]);
 
-  keyloft::test::TempFolder folder;
+  keyloft::test::AppFolder folder;
   keyloft::Database db(folder.path());
   keyloft::test::FakeServices fakes;
 
