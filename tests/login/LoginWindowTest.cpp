@@ -4,12 +4,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
 
@@ -30,17 +33,18 @@ class LoginWindow : public testing::Test {
  protected:
   LoginWindow() : db_(app_.path()) {}
 
-  void MakeUser(const std::string& name, const std::string& password) {
+  void MakeUser(const std::string& name, const std::string& password, const std::string& hint = "") {
     std::filesystem::create_directories(db_.DbFolder());
     std::int32_t n = 0;
     while (std::filesystem::exists(db_.UserFile(n))) ++n;
-    db_.WriteRecord({"", name, password, "", "", ""}, db_.UserFile(n), 0);
+    db_.WriteRecord({hint, name, password, "", "", ""}, db_.UserFile(n), 0);
   }
 
   frmLogin* Open() {
     window_ = new frmLogin(db_, fakes_.services, [this](std::int32_t user) { loggedIn_.push_back(user); });
     EXPECT_TRUE(window_->Load());
     window_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_));  // mouse moves reach an exposed window only
     return window_;
   }
 
@@ -80,6 +84,71 @@ TEST_F(LoginWindow, EnterInThePasswordBoxIsLogin) {
     fakes_.messages.shown.clear();
     loggedIn_.clear();
   }
+}
+
+// The hint balloon, null when there is none; a screen reader reads its title
+// as its name and its text as its description.
+QWidget* Balloon() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("BalloonTip")) return w;
+  return nullptr;
+}
+
+// Moves the mouse over a part of the window that no control covers.
+void MoveOverBareSurface(QWidget* window) {
+  // The window hears only of a mouse that moves.
+  const QPoint bare = window->mapFromGlobal(QCursor::pos()) == QPoint(1, 1) ? QPoint(2, 2) : QPoint(1, 1);
+  ASSERT_EQ(window->childAt(bare), nullptr);
+  QTest::mouseMove(window, bare);
+}
+
+TEST_F(LoginWindow, AClickOnTheHintIconShowsTheSelectedUsersHintUntilTheBareSurface) {
+  MakeUser("ann", "a", "ann's hint");
+  MakeUser("bob", "b", "bob's hint");
+  auto* window = Open();
+  auto* users = Find<QComboBox>(window, "cmbUsers");
+  auto* icon = Find<QLabel>(window, "Image2");
+  users->setCurrentIndex(1);
+  QTest::mouseClick(icon, Qt::LeftButton);
+  QWidget* balloon = Balloon();
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_EQ(balloon->accessibleName(), "Hint");
+  EXPECT_EQ(balloon->accessibleDescription(), "bob's hint");
+
+  users->setCurrentIndex(0);
+  QTest::mouseClick(icon, Qt::LeftButton);
+  EXPECT_EQ(Balloon(), balloon) << "a second click keeps the balloon and its text";
+  EXPECT_EQ(balloon->accessibleDescription(), "bob's hint");
+
+  MoveOverBareSurface(window);
+  EXPECT_EQ(Balloon(), nullptr);
+  QTest::mouseClick(icon, Qt::LeftButton);
+  ASSERT_NE(Balloon(), nullptr);
+  EXPECT_EQ(Balloon()->accessibleDescription(), "ann's hint");
+}
+
+TEST_F(LoginWindow, TheHintTimerRunsFromTheIconUntilABalloonIsRemoved) {
+  MakeUser("ann", "a", "ann's hint");
+  auto* window = Open();
+  auto* timer = Find<QTimer>(window, "Timer1");
+  EXPECT_EQ(timer->interval(), 700);
+  EXPECT_FALSE(timer->isActive());
+
+  QTest::mouseMove(Find<QLabel>(window, "Image2"));
+  EXPECT_TRUE(timer->isActive());
+  MoveOverBareSurface(window);
+  EXPECT_TRUE(timer->isActive()) << "without a balloon the bare surface leaves the timer running";
+  EXPECT_EQ(Balloon(), nullptr);
+
+  QTimerEvent tick(timer->timerId());
+  QApplication::sendEvent(timer, &tick);
+  ASSERT_NE(Balloon(), nullptr);
+  EXPECT_EQ(Balloon()->accessibleDescription(), "ann's hint");
+  EXPECT_TRUE(timer->isActive());
+
+  MoveOverBareSurface(window);
+  EXPECT_EQ(Balloon(), nullptr);
+  EXPECT_FALSE(timer->isActive());
 }
 
 TEST_F(LoginWindow, LoadRegistersThisAppFolderWithTheDesktopOfTheTestHome) {

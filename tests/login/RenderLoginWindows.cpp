@@ -1,6 +1,6 @@
-// Draws the login window, its user list and the two user dialogs offscreen
-// into PNG files, so they can be looked at without a display; the file type
-// the login window registers goes to a temporary home:
+// Draws the login window, its user list, its hint balloon and the two user
+// dialogs offscreen into PNG files, so they can be looked at without a
+// display; the file type it registers goes to a temporary home:
 //
 //   render_login_windows OUTPUT-FOLDER
 #include <QAbstractItemView>
@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -59,7 +60,9 @@ int main(int argc, char** argv) {
 
   std::filesystem::create_directories(db.DbFolder());
   for (int i = 0; i < 40; ++i)
-    db.WriteRecord({"my hint", "user " + std::to_string(i), "secret", "", "", ""}, db.UserFile(i), 0);
+    db.WriteRecord(
+        {"The name of my first dog, then the year we moved", "user " + std::to_string(i), "secret", "", "", ""},
+        db.UserFile(i), 0);
   frmLogin* login = OpenLogin(db, fakes);
   QTest::keyClicks(login->focusWidget(), "typed at once");
   SavePng(login, out, "login");
@@ -67,6 +70,23 @@ int main(int argc, char** argv) {
   users->showPopup();
   SavePng(users->view()->window(), out, "login-user-list");
   users->hidePopup();
+
+  auto* icon = login->findChild<QLabel*>(QStringLiteral("Image2"));
+  QTest::mouseMove(icon);
+  QTest::mouseClick(icon, Qt::LeftButton);
+  QWidget* balloon = nullptr;
+  for (int wait = 0; wait < 50 && balloon == nullptr; ++wait) {
+    QTest::qWait(20);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("BalloonTip") && w->isVisible()) balloon = w;
+  }
+  if (balloon == nullptr) {
+    std::fprintf(stderr, "no hint balloon shown\n");
+    return 1;
+  }
+  const QString path = out + QStringLiteral("/login-hint.png");
+  keyloft::test::WindowWithPopup(login, balloon).save(path);
+  std::printf("%s\n", qPrintable(path));
 
   login->findChild<QAction*>(QStringLiteral("mnunew"))->trigger();
   auto* newUser = login->findChild<QDialog*>(QStringLiteral("frmNewuser"));
