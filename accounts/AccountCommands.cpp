@@ -1,17 +1,15 @@
 #include "accounts/AccountCommands.h"
 
 #include <string>
-#include <utility>
 
 #include "accounts/AboutInfo.h"
 #include "accounts/ShellTargets.h"
-#include "platform/Error.h"
 
 namespace keyloft {
 
-AccountCommands::AccountCommands(Database& db, std::filesystem::path userFile, AccountList& list, Services& services,
+AccountCommands::AccountCommands(Database& db, ShownUserFile& user, AccountList& list, Services& services,
                                  SecretClipboard& clipboard)
-    : db_(db), userFile_(std::move(userFile)), list_(list), services_(services), clipboard_(clipboard) {}
+    : db_(db), user_(user), list_(list), services_(services), clipboard_(clipboard) {}
 
 void AccountCommands::Delete() {
   const int row = list_.SelectedRow();
@@ -20,10 +18,12 @@ void AccountCommands::Delete() {
     return;
   WaitCursorScope wait(services_.waitCursor);
   try {
-    db_.DeleteRecord(userFile_, row + 1);
-  } catch (const Error& e) {
-    services_.messages.ShowError(e.number(), "The account could not be deleted: " + std::string(e.what()),
-                                 "Delete Account");
+    if (!user_.IfStillShown(list_.Count() + 1, [&] { db_.DeleteRecord(user_.Path(), row + 1); })) {
+      user_.SayChangedElsewhere(services_.messages, "Delete Account");
+      return;
+    }
+  } catch (const std::exception& e) {
+    services_.messages.ShowFailure("The account could not be deleted: ", e, "Delete Account");
     return;
   }
   list_.Remove(row);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <filesystem>
-
 #include "accounts/AccountList.h"
 #include "accounts/SecretClipboard.h"
+#include "login/UserIdentity.h"
 #include "platform/Services.h"
 #include "store/database.h"
 
@@ -14,11 +13,12 @@ namespace keyloft {
 // from the file; only deleting changes the file.
 class AccountCommands {
  public:
-  AccountCommands(Database& db, std::filesystem::path userFile, AccountList& list, Services& services,
-                  SecretClipboard& clipboard);
+  AccountCommands(Database& db, ShownUserFile& user, AccountList& list, Services& services, SecretClipboard& clipboard);
 
   // Asks, then removes record SelectedRow + 1 and its row, and disables the
-  // row commands. When the store fails, a message says so and nothing changes.
+  // row commands. When the store fails, or the user file no longer holds the
+  // user and the records the list shows, a message says so and the list does
+  // not change.
   void Delete();
   // Copies the user name, password, e-mail address or website of SelectedRow.
   // True when a password went to the clipboard: the caller clears it after
@@ -35,7 +35,7 @@ class AccountCommands {
   const AccountRow& Selected() const { return list_.Row(list_.SelectedRow()); }
 
   Database& db_;
-  std::filesystem::path userFile_;
+  ShownUserFile& user_;
   AccountList& list_;
   Services& services_;
   SecretClipboard& clipboard_;

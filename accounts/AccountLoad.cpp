@@ -16,28 +16,34 @@ std::int32_t RoundedRecordCount(std::int64_t bytes) {
   return static_cast<std::int32_t>(up ? whole + 1 : whole);
 }
 
-bool LoadAccounts(Database& db, const std::filesystem::path& userFile, AccountList& list, Services& services) {
+bool LoadAccounts(Database& db, ShownUserFile& user, AccountList& list, Services& services) {
   WaitCursorScope wait(services.waitCursor);
+  const auto& userFile = user.Path();
+  std::int64_t bytes = 0;
   try {
-    const std::int64_t bytes = os::File(userFile, os::File::Access::Read).Size();
-    const std::int32_t counted = RoundedRecordCount(bytes);
-    const auto whole = static_cast<std::int32_t>(bytes / kRecordSize);
-    if (whole >= 2) {
+    const bool shown = user.IfStillShown({}, [&] {
+      bytes = os::File(userFile, os::File::Access::Read).Size();
+      const std::int32_t counted = RoundedRecordCount(bytes);
+      const auto whole = static_cast<std::int32_t>(bytes / kRecordSize);
+      if (whole < 2) return;
       std::vector<Record> records = db.ReadRecords(userFile, 2, whole < counted ? whole : counted);
       std::vector<AccountRow> rows;
       rows.reserve(records.size());
       for (Record& record : records) rows.push_back(RowFromRecord(std::move(record.fields)));
       list.Append(std::move(rows));
+    });
+    if (!shown) {
+      user.SayChangedElsewhere(services.messages, "Keyloft");
+      return false;
     }
-    if (counted > whole) {
-      services.messages.ShowError(kErrPastEndOfFile, "The user file \"" + userFile.string() +
-                                                         "\" ends in an incomplete record of " +
-                                                         std::to_string(bytes % kRecordSize) +
-                                                         " bytes, which cannot be read and is not listed.");
-    }
-  } catch (const Error& e) {
-    services.messages.ShowError(e.number(), "The accounts could not be read: " + std::string(e.what()));
+  } catch (const std::exception& e) {
+    services.messages.ShowFailure("The accounts could not be read: ", e);
     return false;
+  }
+  if (RoundedRecordCount(bytes) > bytes / kRecordSize) {
+    services.messages.ShowError(
+        kErrPastEndOfFile, "The user file \"" + userFile.string() + "\" ends in an incomplete record of " +
+                               std::to_string(bytes % kRecordSize) + " bytes, which cannot be read and is not listed.");
   }
   if (list.Count() > 0) {
     list.SetRowCommandsEnabled(true);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 
 #include "accounts/AccountList.h"
+#include "login/UserIdentity.h"
 #include "platform/Services.h"
 #include "store/database.h"
 
@@ -14,11 +14,12 @@ namespace keyloft {
 std::int32_t RoundedRecordCount(std::int64_t bytes);
 
 // Fills the empty list with the account records (2 and on) of the user file,
-// all read in one pass, each field trimmed. With at least one row, SelectedRow
-// becomes 1 and the row commands are enabled. A trailing partial record that
-// the rounding counts is left out with a message. Returns false, after a
-// message, when the accounts could not be read: the list then does not match
-// the file and must not be used to change it.
-bool LoadAccounts(Database& db, const std::filesystem::path& userFile, AccountList& list, Services& services);
+// all read in one pass under the installation lock, each field trimmed. With
+// at least one row, SelectedRow becomes 1 and the row commands are enabled. A
+// trailing partial record that the rounding counts is left out with a
+// message. Returns false, after a message, when the accounts could not be
+// read or the file no longer holds the user who logged in: the list then does
+// not match the file and must not be used to change it.
+bool LoadAccounts(Database& db, ShownUserFile& user, AccountList& list, Services& services);
 
 }  // namespace keyloft

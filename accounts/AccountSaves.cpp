@@ -3,13 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/Error.h"
 #include "store/StorableFields.h"
 
 namespace keyloft {
 
-AccountSaves::AccountSaves(Database& db, std::filesystem::path userFile, AccountList& list, Services& services)
-    : db_(db), userFile_(std::move(userFile)), list_(list), services_(services) {}
+AccountSaves::AccountSaves(Database& db, ShownUserFile& user, AccountList& list, Services& services)
+    : db_(db), user_(user), list_(list), services_(services) {}
 
 SaveOutcome AccountSaves::Write(const AccountRow& row, std::int32_t record, const char* dialogTitle) {
   if (row[Column::Title].empty()) {
@@ -27,9 +26,12 @@ SaveOutcome AccountSaves::Write(const AccountRow& row, std::int32_t record, cons
   }
   WaitCursorScope wait(services_.waitCursor);
   try {
-    db_.WriteRecord(RecordFromRow(row), userFile_, record);
-  } catch (const Error& e) {
-    services_.messages.ShowError(e.number(), "The account could not be saved: " + std::string(e.what()), dialogTitle);
+    if (!user_.IfStillShown(list_.Count() + 1, [&] { db_.WriteRecord(RecordFromRow(row), user_.Path(), record); })) {
+      user_.SayChangedElsewhere(services_.messages, dialogTitle);
+      return SaveOutcome::ChangedElsewhere;
+    }
+  } catch (const std::exception& e) {
+    services_.messages.ShowFailure("The account could not be saved: ", e, dialogTitle);
     return SaveOutcome::Refused;
   }
   return SaveOutcome::Saved;
@@ -51,10 +53,10 @@ SaveOutcome AccountSaves::NextFrame(const AccountRow& typed) {
 std::optional<AccountRow> AccountSaves::ReadForEdit(int r) {
   WaitCursorScope wait(services_.waitCursor);
   try {
-    Fields fields = db_.ReadRecord(userFile_, r + 1).fields;
+    Fields fields = db_.ReadRecord(user_.Path(), r + 1).fields;
     return RowFromRecord(std::move(fields));
-  } catch (const Error& e) {
-    services_.messages.ShowError(e.number(), "The account could not be read: " + std::string(e.what()), "Edit Account");
+  } catch (const std::exception& e) {
+    services_.messages.ShowFailure("The account could not be read: ", e, "Edit Account");
     return std::nullopt;
   }
 }

@@ -1,25 +1,26 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 
 #include "accounts/AccountList.h"
+#include "login/UserIdentity.h"
 #include "platform/Services.h"
 #include "store/database.h"
 
 namespace keyloft {
 
-// What a save of the new-account or edit-account dialog came to. Only Saved
-// closes the dialog; otherwise a message has been shown, nothing was written
-// and the dialog keeps what was typed.
-enum class SaveOutcome { Saved, BlankTitle, Refused };
+// What a save of the new-account or edit-account dialog came to. Saved and
+// ChangedElsewhere close the dialog; otherwise a message has been shown and
+// the dialog keeps what was typed. Nothing is written unless Saved.
+enum class SaveOutcome { Saved, BlankTitle, Refused, ChangedElsewhere };
 
 // The saves of the two account dialogs: each writes one record and then
-// changes one row of the list, never reloading it.
+// changes one row of the list, never reloading it. A write happens only
+// while the user file still holds the user and the records the list shows.
 class AccountSaves {
  public:
-  AccountSaves(Database& db, std::filesystem::path userFile, AccountList& list, Services& services);
+  AccountSaves(Database& db, ShownUserFile& user, AccountList& list, Services& services);
 
   // Appends the typed account (trimmed) as the record behind the last one and
   // as the last row. The first account of an empty list enables the row
@@ -38,7 +39,7 @@ class AccountSaves {
   SaveOutcome Write(const AccountRow& row, std::int32_t record, const char* dialogTitle);
 
   Database& db_;
-  std::filesystem::path userFile_;
+  ShownUserFile& user_;
   AccountList& list_;
   Services& services_;
 };

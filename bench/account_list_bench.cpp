@@ -54,7 +54,8 @@ void LoginUntilListFilled(benchmark::State& state) {
   for (auto _ : state) {
     // The login check: the user record's password against the typed one.
     if (f.db.ReadRecord(f.userFile, 1).Field(3) != "password") state.SkipWithError("login refused");
-    auto* window = new keyloft::frmMain(f.db, 0, f.services.services(), {[](QWidget*) {}, [] {}});
+    auto* window = new keyloft::frmMain(f.db, 0, keyloft::UserIdentity::Read(f.userFile), f.services.services(),
+                                        {[](keyloft::ShownUserFile&) -> QDialog* { return nullptr; }, [] {}});
     window->show();
     QApplication::processEvents();  // laid out and drawn
     if (window->findChild<QTableView*>(QStringLiteral("LV"))->model()->rowCount() != kAccounts)

@@ -12,7 +12,8 @@ KlfVault::KlfVault(std::filesystem::path appFolder, Services& services)
     : db_(std::move(appFolder)), services_(services) {}
 
 bool KlfVault::ShowLogin() {
-  auto* login = new frmLogin(db_, services_, [this](std::int32_t user) { OpenAccountWindow(user); });
+  auto* login = new frmLogin(
+      db_, services_, [this](std::int32_t user, const UserIdentity& identity) { OpenAccountWindow(user, identity); });
   if (!login->Load()) {
     delete login;
     return false;
@@ -21,17 +22,16 @@ bool KlfVault::ShowLogin() {
   return true;
 }
 
-void KlfVault::OpenAccountWindow(std::int32_t user) {
-  currentUser_ = user;
+void KlfVault::OpenAccountWindow(std::int32_t user, const UserIdentity& identity) {
   AccountWindowHooks hooks;
-  hooks.openLoginInformation = [this](QWidget* accountWindow) {
-    frmEditUser::Open(accountWindow, db_, services_, currentUser_);
+  hooks.loginInformation = [this](ShownUserFile& shown) -> QDialog* {
+    return frmEditUser::Create(db_, services_, shown);
   };
   // A login window that cannot start ends the program, as at its first start.
   hooks.switchUsers = [this] {
     if (!ShowLogin()) QCoreApplication::exit(1);
   };
-  auto* window = new frmMain(db_, currentUser_, services_, std::move(hooks));
+  auto* window = new frmMain(db_, user, identity, services_, std::move(hooks));
   window->show();
 }
 

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "login/UserIdentity.h"
 #include "platform/Services.h"
 #include "store/database.h"
 
 namespace keyloft {
 
-// The program KLFVAULT: one store and one CurrentUser for the whole run, and
-// the move between the login window and the account window.
+// The program KLFVAULT: one store for the whole run, and the move between the
+// login window and the account window.
 class KlfVault {
  public:
   KlfVault(std::filesystem::path appFolder, Services& services);
@@ -19,11 +20,10 @@ class KlfVault {
   bool ShowLogin();
 
  private:
-  void OpenAccountWindow(std::int32_t user);
+  void OpenAccountWindow(std::int32_t user, const UserIdentity& identity);
 
   Database db_;
   Services& services_;
-  std::int32_t currentUser_ = -1;
 };
 
 }  // namespace keyloft

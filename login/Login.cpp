@@ -1,17 +1,20 @@
 #include "login/Login.h"
 
-#include <system_error>
-
 #include "login/KlfFileType.h"
 #include "login/UserFolder.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
+#include "platform/OsFile.h"
 #include "store/database.h"
 
 namespace keyloft {
 namespace {
 
 std::string Trimmed(const std::string& text) { return std::string(TrimSpaces(text)); }
+
+constexpr char kOtherKeyTableReason[] =
+    "Its user record does not decipher with this installation's key tables. It becomes readable again with the key "
+    "table file it was written with (keytable.bin in the app folder; none for the built-in tables).";
 
 }  // namespace
 
@@ -24,19 +27,21 @@ bool StartUp(LoginContext& context, Registry& registry) {
     return false;
   }
   const auto folder = context.db.DbFolder();
-  std::error_code ec;
-  std::filesystem::create_directory(folder, ec);
-  if (!std::filesystem::is_directory(folder)) {
-    context.services.messages.Show(
-        "The folder \"" + folder.string() + "\" that holds the user files can neither be found nor created" +
-            (ec ? ": " + ec.message() : std::string()) + "." + kNewLine + "Keyloft will now close.",
-        "Keyloft");
+  try {
+    os::CreateOwnerFolder(folder);
+  } catch (const Error& e) {
+    context.services.messages.Show("The folder \"" + folder.string() +
+                                       "\" that holds the user files can neither be found nor created: " + e.what() +
+                                       "." + kNewLine + "Keyloft will now close.",
+                                   "Keyloft");
     return false;
   }
   try {
-    CloseNumberingGaps(context.db);
+    os::InstallationLock lock(folder);
+    TidyUserFolder(context.db);
   } catch (const Error& e) {
-    context.services.messages.ShowError(e.number(), std::string("The user files could not be renumbered: ") + e.what());
+    context.services.messages.ShowError(e.number(),
+                                        std::string("The user files could not be put in order: ") + e.what());
   }
 
   const std::int32_t count = LoadUsers(context);
@@ -62,14 +67,24 @@ std::int32_t LoadUsers(LoginContext& context) {
     return 0;
   }
   for (std::int32_t i = 0; i < count; ++i) {
+    const auto file = context.db.UserFile(i);
+    // The bytes first: should the file change before it is deciphered, they
+    // no longer match it, and the next write to it is refused.
+    UserIdentity identity = UserIdentity::Read(file);
     try {
-      const Record& user = context.db.ReadRecord(context.db.UserFile(i), 1);
+      const Record& user = context.db.ReadRecord(file, 1);
+      if (WrittenWithOtherKeyTable(user)) {
+        // Kept as it is: the right key table makes it readable again.
+        context.list.Append("<User " + std::to_string(i) + ": written with another key table>");
+        context.table.Set(i, {{}, {}, kOtherKeyTableReason, std::move(identity), true});
+        continue;
+      }
       context.list.Append(user.Field(kUserNameField));
-      context.table.Set(i, {user.Field(kPasswordField), user.Field(kHintField), {}});
+      context.table.Set(i, {user.Field(kPasswordField), user.Field(kHintField), {}, std::move(identity)});
     } catch (const Error& e) {
       // One damaged file must not hide the other users.
       context.list.Append("<User " + std::to_string(i) + ": file cannot be read>");
-      context.table.Set(i, {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what()});
+      context.table.Set(i, {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what(), std::move(identity)});
     }
   }
   return count;
@@ -78,6 +93,28 @@ std::int32_t LoadUsers(LoginContext& context) {
 std::string SelectedHint(const LoginContext& context) {
   const int selected = context.list.selected();
   return selected < 0 ? std::string() : Trimmed(context.table.at(selected).hint);
+}
+
+void UsersChangedElsewhere(LoginContext& context, const std::string& title) {
+  context.services.messages.Show(kChangedElsewhereMessage, title);
+  const int selected = context.list.selected();
+  const UserIdentity chosen =
+      context.list.holdsPlaceholder() || selected < 0 ? UserIdentity{} : context.table.at(selected).identity;
+  const std::int32_t count = LoadUsers(context);
+  if (count == 0) return;
+  std::int32_t keep = 0;
+  while (keep < count && context.table.at(keep).identity != chosen) ++keep;
+  context.list.Select(keep < count ? keep : 0);
+}
+
+void ListNewUser(LoginContext& context, std::int32_t n, std::string name, UserTable::Slot slot) {
+  if (context.list.userCount() != n) {
+    LoadUsers(context);
+    context.list.Select(n);
+    return;
+  }
+  context.list.AppendSelected(std::move(name));
+  context.table.Set(n, std::move(slot));
 }
 
 LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
@@ -92,7 +129,10 @@ LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
   const auto& slot = context.table.at(user);
   if (!slot.unreadable.empty()) {
     context.services.messages.Show(
-        std::string("This user cannot log in: the user file cannot be read.") + kNewLine + slot.unreadable, "Login");
+        std::string("This user cannot log in: the user file ") +
+            (slot.otherKeyTable ? "was written with another key table." : "cannot be read.") + kNewLine +
+            slot.unreadable,
+        "Login");
     return {LoginOutcome::Kind::Refused};
   }
   if (Trimmed(slot.password) != Trimmed(password)) {
@@ -100,14 +140,19 @@ LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
         std::string("The password you typed in is incorrect.") + kNewLine + "Please try again.", "Login");
     return {LoginOutcome::Kind::WrongPassword};
   }
+  bool shown = true;
   try {
-    context.db.SaveLastUser(user);
-  } catch (const Error& e) {
-    // Only the preselection at the next start is lost; the login goes on.
-    context.services.messages.ShowError(e.number(), std::string("The last user could not be recorded: ") + e.what(),
-                                        "Login");
+    shown = IfStillShown(context.db.UserFile(user), slot.identity, {}, [&] { context.db.SaveLastUser(user); });
+  } catch (const std::exception& e) {
+    // Only the preselection at the next start is lost; the login goes on, and
+    // the account window checks the user file again as it loads it.
+    context.services.messages.ShowFailure("The last user could not be recorded: ", e, "Login");
   }
-  return {LoginOutcome::Kind::LoggedIn, user};
+  if (!shown) {
+    UsersChangedElsewhere(context, "Login");
+    return {LoginOutcome::Kind::ChangedElsewhere};
+  }
+  return {LoginOutcome::Kind::LoggedIn, user, slot.identity};
 }
 
 }  // namespace keyloft

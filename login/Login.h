@@ -4,6 +4,7 @@
 #include <string>
 
 #include "login/LoginContext.h"
+#include "login/UserIdentity.h"
 #include "shell/Registry.h"
 
 namespace keyloft {
@@ -20,15 +21,28 @@ bool StartUp(LoginContext& context, Registry& registry);
 // puts in the placeholder entry); gives the user count.
 std::int32_t LoadUsers(LoginContext& context);
 
+// Says that another window changed the user files, then loads the users
+// anew; the user who was selected stays selected wherever that user now
+// stands, otherwise the first. The window then shows the list again.
+void UsersChangedElsewhere(LoginContext& context, const std::string& title);
+
+// Lists user n, just added under the installation lock, at the end of the
+// list, selected, with its slot in the UserTable. When the list no longer
+// shows the n users before it, another window has changed them: the users
+// are loaded anew, with user n selected.
+void ListNewUser(LoginContext& context, std::int32_t n, std::string name, UserTable::Slot slot);
+
 struct LoginOutcome {
   enum class Kind {
-    NoUser,         // the placeholder is selected: the password box is emptied
-    WrongPassword,  // the password box text is selected for retyping
-    Refused,        // the user file cannot be read; the user has been told why
-    LoggedIn,       // `user` has logged in and is recorded as the last user
+    NoUser,            // the placeholder is selected: the password box is emptied
+    WrongPassword,     // the password box text is selected for retyping
+    Refused,           // the user file cannot be read; the user has been told why
+    ChangedElsewhere,  // the list was out of date; it has been loaded anew
+    LoggedIn,          // `user` has logged in and is recorded as the last user
   };
   Kind kind;
   std::int32_t user = -1;
+  UserIdentity identity{};  // record 1 of the user file whose password was checked
 };
 
 // The password hint of the selected user, trimmed; empty while the list holds

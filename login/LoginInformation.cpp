@@ -2,40 +2,60 @@
 
 #include "login/NewUser.h"
 #include "login/UserRecord.h"
-#include "platform/Error.h"
 #include "store/StorableFields.h"
 #include "store/database.h"
 
 namespace keyloft {
+namespace {
 
-LoginInformation ReadLoginInfo(Database& db, std::int32_t currentUser) {
-  const Record& user = db.ReadRecord(db.UserFile(currentUser), 1);
-  return {user.Field(kUserNameField), user.Field(kPasswordField), user.Field(kHintField)};
+constexpr char kTitle[] = "Edit User Information";
+
+}  // namespace
+
+LoginInformation::LoginInformation(Database& db, ShownUserFile& user, Services& services)
+    : db_(db), user_(user), services_(services) {}
+
+std::optional<LoginData> LoginInformation::Read() {
+  WaitCursorScope wait(services_.waitCursor);
+  LoginData data;
+  try {
+    const bool shown = user_.IfStillShown({}, [&] {
+      const Record& user = db_.ReadRecord(user_.Path(), 1);
+      data = {user.Field(kUserNameField), user.Field(kPasswordField), user.Field(kHintField)};
+    });
+    if (!shown) {
+      user_.SayChangedElsewhere(services_.messages, kTitle);
+      return std::nullopt;
+    }
+  } catch (const std::exception& e) {
+    services_.messages.ShowFailure("The login information cannot be read: ", e, kTitle);
+    return std::nullopt;
+  }
+  return data;
 }
 
-bool SaveLoginInfo(Database& db, Services& services, std::int32_t currentUser, const std::string& userName,
-                   const std::string& password, const std::string& hint) {
+LoginInfoOutcome LoginInformation::Save(const std::string& userName, const std::string& password,
+                                        const std::string& hint) {
   if (TrimSpaces(userName).empty() || TrimSpaces(password).empty()) {
-    services.messages.Show(kBlankFieldMessage, "Keyloft");
-    return false;
+    services_.messages.Show(kBlankFieldMessage, "Keyloft");
+    return LoginInfoOutcome::BlankField;
   }
   if (const auto problem = UnstorableField({{"User Name", userName}, {"Password", password}, {"Hint", hint}})) {
-    services.messages.Show(*problem, "Edit User Information");
-    return false;
+    services_.messages.Show(*problem, kTitle);
+    return LoginInfoOutcome::Refused;
   }
-  WaitCursorScope wait(services.waitCursor);
+  WaitCursorScope wait(services_.waitCursor);
   try {
-    const auto file = db.UserFile(currentUser);
-    // Writing record 1 of a missing file would make a new, empty user.
-    if (!std::filesystem::exists(file))
-      throw Error(kErrFileNotFound, "The user file \"" + file.string() + "\" is missing.");
-    db.WriteRecord(UserRecordFields(userName, password, hint), file, 1);
-  } catch (const Error& e) {
-    services.messages.ShowError(e.number(), std::string("The login information could not be saved: ") + e.what(),
-                                "Edit User Information");
-    return false;
+    if (!user_.IfStillShown({},
+                            [&] { db_.WriteRecord(UserRecordFields(userName, password, hint), user_.Path(), 1); })) {
+      user_.SayChangedElsewhere(services_.messages, kTitle);
+      return LoginInfoOutcome::ChangedElsewhere;
+    }
+  } catch (const std::exception& e) {
+    services_.messages.ShowFailure("The login information could not be saved: ", e, kTitle);
+    return LoginInfoOutcome::Refused;
   }
-  return true;
+  return LoginInfoOutcome::Saved;
 }
 
 }  // namespace keyloft

@@ -1,8 +1,9 @@
 #include "login/NewUser.h"
 
+#include "login/Login.h"
 #include "login/UserFolder.h"
 #include "login/UserRecord.h"
-#include "platform/Error.h"
+#include "platform/OsFile.h"
 #include "store/StorableFields.h"
 #include "store/database.h"
 
@@ -27,19 +28,25 @@ bool CreateUser(LoginContext& context, const std::string& userName, const std::s
   }
 
   WaitCursorScope wait(context.services.waitCursor);
-  const std::int32_t n = CountUserFiles(context.db);
+  std::int32_t n = 0;
+  UserIdentity created;
+  try {
+    os::InstallationLock lock(context.db.DbFolder());
+    n = CountUserFiles(context.db);
+    if (n < kMaxUsers) {
+      context.db.WriteRecord(UserRecordFields(userName, password, hint), context.db.UserFile(n), 0);
+      created = UserIdentity::Read(context.db.UserFile(n));
+    }
+  } catch (const std::exception& e) {
+    messages.ShowFailure("The user could not be created: ", e, "New User");
+    return false;
+  }
   if (n >= kMaxUsers) {
     messages.Show(UserLimitMessage("create"), "New User");
     return false;
   }
-  try {
-    context.db.WriteRecord(UserRecordFields(userName, password, hint), context.db.UserFile(n), 0);
-  } catch (const Error& e) {
-    messages.ShowError(e.number(), std::string("The user could not be created: ") + e.what(), "New User");
-    return false;
-  }
-  context.list.AppendSelected(std::string(TrimSpaces(userName)));
-  context.table.Set(n, {std::string(TrimSpaces(password)), std::string(TrimSpaces(hint)), {}});
+  ListNewUser(context, n, std::string(TrimSpaces(userName)),
+              {std::string(TrimSpaces(password)), std::string(TrimSpaces(hint)), {}, std::move(created)});
   return true;
 }
 

@@ -1,50 +1,63 @@
 #include "login/UserFolder.h"
 
 #include <algorithm>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "platform/Error.h"
 #include "platform/OsFile.h"
+#include "platform/TempFile.h"
 #include "store/database.h"
 
 namespace keyloft {
 namespace {
 
-// True for the names of user files: a user number in decimal digits, without
-// sign, blank, leading zero or extension.
-bool IsUserFileName(const std::string& name) {
-  if (name.empty() || name.size() > 9) return false;
-  if (name.size() > 1 && name[0] == '0') return false;
-  return std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+// The user named in the `id` file, when there is one that can be read.
+std::optional<std::int32_t> LastUser(Database& db) {
+  std::error_code ec;
+  if (!std::filesystem::exists(db.IdFile(), ec)) return std::nullopt;
+  try {
+    return db.LoadLastUser();
+  } catch (const Error&) {
+    return std::nullopt;
+  }
 }
 
-// Numbers of the user files present, in rising order.
-std::vector<std::int32_t> UserNumbers(const Database& db) {
-  std::vector<std::int32_t> numbers;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(db.DbFolder(), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (IsUserFileName(name) && entry.is_regular_file(ec)) numbers.push_back(std::stoi(name));
+// Gives the numbers of the user files afterwards.
+std::vector<std::int32_t> CloseNumberingGaps(Database& db) {
+  std::vector<std::int32_t> users, strays;
+  for (std::int32_t n : db.UserFileNumbers()) (Database::IsRecordFile(db.UserFile(n)) ? users : strays).push_back(n);
+  const auto last = LastUser(db);
+  bool moved = false;
+  std::int32_t slot = 0;
+  for (std::int32_t& n : users) {
+    while (std::binary_search(strays.begin(), strays.end(), slot)) ++slot;
+    if (n != slot) {
+      // The `id` file first: a crash between the two steps leaves it naming
+      // the number that the next start moves this user to.
+      if (last == n) db.SaveLastUser(slot);
+      os::RenameNoReplace(db.UserFile(n), db.UserFile(slot));
+      n = slot;
+      moved = true;
+    }
+    ++slot;
   }
-  std::sort(numbers.begin(), numbers.end());
-  return numbers;
+  if (moved) os::FlushFolder(db.DbFolder());
+  return users;
 }
 
 }  // namespace
 
-std::int32_t CountUserFiles(const Database& db) { return static_cast<std::int32_t>(UserNumbers(db).size()); }
+std::int32_t CountUserFiles(const Database& db) {
+  const auto numbers = db.UserFileNumbers();
+  std::int32_t count = 0;
+  while (static_cast<std::size_t>(count) < numbers.size() && numbers[static_cast<std::size_t>(count)] == count) ++count;
+  return count;
+}
 
-void CloseNumberingGaps(const Database& db) {
-  const auto numbers = UserNumbers(db);
-  bool moved = false;
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    const auto target = static_cast<std::int32_t>(i);
-    if (numbers[i] == target) continue;
-    os::RenameNoReplace(db.UserFile(numbers[i]), db.UserFile(target));
-    moved = true;
-  }
-  if (moved) os::FlushFolder(db.DbFolder());
+void TidyUserFolder(Database& db) {
+  os::RemoveStaleTempFiles(db.DbFolder());
+  for (std::int32_t n : CloseNumberingGaps(db)) Database::CutPartialRecord(db.UserFile(n));
 }
 
 }  // namespace keyloft

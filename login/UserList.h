@@ -17,6 +17,8 @@ class UserList {
   int selected() const { return selected_; }
   bool deleteAndExportEnabled() const { return !placeholder_; }
   bool holdsPlaceholder() const { return placeholder_; }
+  // The number of users listed.
+  int userCount() const { return placeholder_ ? 0 : static_cast<int>(entries_.size()); }
 
   void Clear() {
     entries_.clear();

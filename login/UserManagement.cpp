@@ -5,7 +5,7 @@
 #include "login/UserFileCopy.h"
 #include "login/UserFolder.h"
 #include "login/UserRecord.h"
-#include "platform/Error.h"
+#include "platform/OsFile.h"
 #include "store/database.h"
 
 namespace keyloft {
@@ -28,34 +28,40 @@ DeleteOutcome DeleteUser(LoginContext& context, const std::string& password) {
   auto& messages = context.services.messages;
   const std::int32_t p = context.list.selected();
   const auto& slot = context.table.at(p);
-  if (!slot.unreadable.empty()) {
-    messages.Show(std::string("This user's file cannot be read, so its password cannot be checked and the user "
-                              "cannot be deleted here.") +
-                      kNewLine + slot.unreadable,
-                  "Delete User");
-    return DeleteOutcome::Kept;
-  }
-  if (TrimSpaces(password) != TrimSpaces(slot.password)) {
+  // A file that cannot be read has no password to check; both questions say so.
+  const bool unreadable = !slot.unreadable.empty();
+  if (!unreadable && TrimSpaces(password) != TrimSpaces(slot.password)) {
     messages.Show(std::string("You have entered an incorrect password!") + kNewLine +
                       "Please fill in the correct password to delete this user.",
                   "Delete User");
     return DeleteOutcome::WrongPassword;
   }
+  const std::string unchecked =
+      unreadable ? std::string("Its user file cannot be read, so its password cannot be checked.") + kNewLine : "";
   const std::string name(TrimSpaces(context.list.entries().at(static_cast<std::size_t>(p))));
-  if (messages.Show("This will delete " + name + "!" + kNewLine + "Are you sure you want to continue?", "Delete User",
-                    MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
-    return DeleteOutcome::Kept;
-  if (messages.Show(std::string("This will delete the user and all of it's contents!") + kNewLine + "Are you sure?",
+  if (messages.Show("This will delete " + name + "!" + kNewLine + unchecked + "Are you sure you want to continue?",
                     "Delete User", MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
     return DeleteOutcome::Kept;
+  if (messages.Show(
+          std::string("This will delete the user and all of it's contents!") + kNewLine + unchecked + "Are you sure?",
+          "Delete User", MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
+    return DeleteOutcome::Kept;
 
+  bool shown = true;
   try {
     WaitCursorScope wait(context.services.waitCursor);
-    context.db.DeleteUserFile(context.db.UserFile(p), p, static_cast<std::int32_t>(context.list.entries().size()));
-  } catch (const Error& e) {
-    messages.ShowError(e.number(), std::string("The user could not be deleted completely: ") + e.what(), "Delete User");
+    const auto file = context.db.UserFile(p);
+    // The later users are counted afresh: another window may have added some.
+    shown =
+        IfStillShown(file, slot.identity, {}, [&] { context.db.DeleteUserFile(file, p, CountUserFiles(context.db)); });
+  } catch (const std::exception& e) {
+    messages.ShowFailure("The user could not be deleted: ", e, "Delete User");
   }
-  // The folder has changed either way: the list follows what is there now.
+  if (!shown) {
+    UsersChangedElsewhere(context, "Delete User");
+    return DeleteOutcome::ChangedElsewhere;
+  }
+  // The folder may have changed either way: the list follows what is there now.
   if (LoadUsers(context) > 0) context.list.Select(static_cast<int>(context.list.entries().size()) - 1);
   return DeleteOutcome::Deleted;
 }
@@ -69,12 +75,17 @@ void ExportUser(LoginContext& context) {
   const auto target =
       context.services.files.Show(TransferDialog(FileDialogSettings::Kind::Save, "Export User", proposed));
   if (!target) return;
+  bool shown = true;
   try {
     WaitCursorScope wait(context.services.waitCursor);
-    CopyReplacing(context.db.UserFile(p), *target);
-  } catch (const Error& e) {
-    context.services.messages.ShowError(e.number(), std::string("The user could not be exported: ") + e.what(),
-                                        "Export");
+    const auto file = context.db.UserFile(p);
+    shown = IfStillShown(file, slot.identity, {}, [&] { CopyReplacing(file, *target); });
+  } catch (const std::exception& e) {
+    context.services.messages.ShowFailure("The user could not be exported: ", e, "Export");
+    return;
+  }
+  if (!shown) {
+    UsersChangedElsewhere(context, "Export");
     return;
   }
   context.services.messages.Show(std::string("Successfully Exported!") + kNewLine +
@@ -89,20 +100,32 @@ void ImportUser(LoginContext& context, const std::function<void()>& showList) {
   try {
     WaitCursorScope wait(context.services.waitCursor);
     if (const auto problem = ExportedUserFileProblem(context.db, *source)) {
-      messages.Show("\"" + source->string() + "\" is not an exported user file: " + *problem, "Import");
+      messages.Show("\"" + source->string() + "\" cannot be imported: " + *problem, "Import");
       return;
     }
-    const std::int32_t n = CountUserFiles(context.db);
+    std::int32_t n = 0;
+    UserTable::Slot slot;
+    std::string name;
+    {
+      os::InstallationLock lock(context.db.DbFolder());
+      n = CountUserFiles(context.db);
+      if (n < kMaxUsers) {
+        const auto file = context.db.UserFile(n);
+        CopyToNewFile(*source, file);
+        slot.identity = UserIdentity::Read(file);
+        const Record& user = context.db.ReadRecord(file, 1);
+        name = TrimSpaces(user.Field(kUserNameField));
+        slot.password = user.Field(kPasswordField);
+        slot.hint = user.Field(kHintField);
+      }
+    }
     if (n >= kMaxUsers) {
       messages.Show(UserLimitMessage("import"), "Import");
       return;
     }
-    CopyToNewFile(*source, context.db.UserFile(n));
-    const Record& user = context.db.ReadRecord(context.db.UserFile(n), 1);
-    context.list.AppendSelected(std::string(TrimSpaces(user.Field(kUserNameField))));
-    context.table.Set(n, {user.Field(kPasswordField), user.Field(kHintField), {}});
-  } catch (const Error& e) {
-    messages.ShowError(e.number(), std::string("The user could not be imported: ") + e.what(), "Import");
+    ListNewUser(context, n, std::move(name), std::move(slot));
+  } catch (const std::exception& e) {
+    messages.ShowFailure("The user could not be imported: ", e, "Import");
     return;
   }
   showList();

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "login/UserIdentity.h"
+
 namespace keyloft {
 
 // The system holds at most this many users, numbered 0 to 1000.
@@ -16,14 +18,17 @@ inline std::string UserLimitMessage(const char* adding) {
 }
 
 // The password and the hint of every user, by user number, as the login
-// check and the hint need them; a user whose file could not be read carries
-// the reason instead.
+// check and the hint need them, and record 1 as it was read, to know the
+// user by; a user whose file could not be read, or was written with another
+// key table, carries the reason instead.
 class UserTable {
  public:
   struct Slot {
     std::string password;
     std::string hint;
     std::string unreadable;  // why the user file could not be read; empty when it was
+    UserIdentity identity;
+    bool otherKeyTable = false;  // the file is whole but was written with another key table; it is kept
   };
 
   void Clear() { slots_.fill(Slot{}); }

@@ -9,8 +9,10 @@ namespace keyloft {
 // so a message box can show "Error 53: ..." the way users of such tools know it.
 enum ErrorNumber : int {
   kErrInvalidArgument = 5,
+  kErrOutOfMemory = 7,
   kErrSubscriptOutOfRange = 9,
   kErrDeviceIo = 57,
+  kErrInternal = 51,
   kErrFileNotFound = 53,
   kErrFileExists = 58,
   kErrDiskFull = 61,

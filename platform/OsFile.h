@@ -8,6 +8,14 @@
 
 namespace keyloft::os {
 
+// Who may use a file that Keyloft creates. Files are their owner's alone,
+// except in a folder that an administrator has given to a group (the group
+// may read, write and search it: a shared installation), where the group may
+// read and write them too. Others never get access.
+enum class Sharing { Owner, Group };
+// Group when the folder grants its group read, write and search access.
+Sharing SharingOf(const std::filesystem::path& folder);
+
 // A file opened for positioned reads and writes; it is closed when the object
 // goes. Every failure is a keyloft::Error naming the file.
 class File {
@@ -19,7 +27,11 @@ class File {
     Replace,    // a new or emptied file
   };
 
-  File(const std::filesystem::path& path, Access access);
+  // A file that is created gets exactly the permissions `sharing` asks for,
+  // whatever the process's umask. Failures name `shownAs` when it is given:
+  // a scratch file is named by the file it stands for.
+  File(const std::filesystem::path& path, Access access, Sharing sharing = Sharing::Owner,
+       const std::filesystem::path& shownAs = {});
   File(const File&) = delete;
   File& operator=(const File&) = delete;
   ~File();
@@ -28,11 +40,13 @@ class File {
   // Reads up to buffer.size() bytes at offset; fewer only at the end of the file.
   std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const;
   void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data);
+  // Cuts the file to `size` bytes.
+  void Truncate(std::int64_t size);
   // Writes what the system still buffers to stable storage.
   void Flush();
 
  private:
-  std::filesystem::path path_;
+  std::filesystem::path shown_;
   int handle_;
 };
 
@@ -66,6 +80,9 @@ inline constexpr char kLockBusyMessage[] =
 void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames, failing with kErrFileExists when `to` exists (nothing is replaced).
 void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Creates a folder for its owner alone. An existing folder is no error; it
+// only loses any access for others, which a folder of user files never needs.
+void CreateOwnerFolder(const std::filesystem::path& folder);
 // Makes renames and new names inside the folder durable.
 void FlushFolder(const std::filesystem::path& folder);
 // Removes a file; a missing file is an error.

@@ -23,7 +23,8 @@ int NumberFor(int err) {
     case ENOTDIR: return kErrPathNotFound;
     case EEXIST: return kErrFileExists;
     case ENOSPC:
-    case EDQUOT: return kErrDiskFull;
+    case EDQUOT:
+    case EFBIG: return kErrDiskFull;
     case EACCES:
     case EPERM:
     case EROFS: return kErrPermissionDenied;
@@ -36,9 +37,18 @@ int NumberFor(int err) {
   throw Error(NumberFor(err), what + " \"" + path.string() + "\": " + std::strerror(err));
 }
 
+mode_t ModeFor(Sharing sharing) { return sharing == Sharing::Group ? 0660 : 0600; }
+
 }  // namespace
 
-File::File(const std::filesystem::path& path, Access access) : path_(path), handle_(-1) {
+Sharing SharingOf(const std::filesystem::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_IRWXG) == S_IRWXG) return Sharing::Group;
+  return Sharing::Owner;
+}
+
+File::File(const std::filesystem::path& path, Access access, Sharing sharing, const std::filesystem::path& shownAs)
+    : shown_(shownAs.empty() ? path : shownAs), handle_(-1) {
   int flags = O_CLOEXEC;
   switch (access) {
     case Access::Read: flags |= O_RDONLY; break;
@@ -46,8 +56,15 @@ File::File(const std::filesystem::path& path, Access access) : path_(path), hand
     case Access::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     case Access::Replace: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
   }
-  handle_ = ::open(path.c_str(), flags, 0644);
-  if (handle_ < 0) Fail("Cannot open", path, errno);
+  handle_ = ::open(path.c_str(), flags, ModeFor(sharing));
+  if (handle_ < 0) Fail("Cannot open", shown_, errno);
+  // The umask can take away the group's access, never add to the owner's.
+  if (access == Access::CreateNew && sharing == Sharing::Group && ::fchmod(handle_, ModeFor(sharing)) != 0) {
+    const int err = errno;
+    ::close(handle_);
+    ::unlink(path.c_str());
+    Fail("Cannot share with the folder's group", shown_, err);
+  }
 }
 
 File::~File() {
@@ -56,7 +73,7 @@ File::~File() {
 
 std::int64_t File::Size() const {
   struct stat st {};
-  if (::fstat(handle_, &st) != 0) Fail("Cannot read the size of", path_, errno);
+  if (::fstat(handle_, &st) != 0) Fail("Cannot read the size of", shown_, errno);
   return st.st_size;
 }
 
@@ -66,7 +83,7 @@ std::size_t File::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) co
     ssize_t n = ::pread(handle_, buffer.data() + done, buffer.size() - done, offset + static_cast<std::int64_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail("Cannot read", path_, errno);
+      Fail("Cannot read", shown_, errno);
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
@@ -80,20 +97,31 @@ void File::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
     ssize_t n = ::pwrite(handle_, data.data() + done, data.size() - done, offset + static_cast<std::int64_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail("Cannot write", path_, errno);
+      Fail("Cannot write", shown_, errno);
     }
     done += static_cast<std::size_t>(n);
   }
 }
 
+void File::Truncate(std::int64_t size) {
+  if (::ftruncate(handle_, size) != 0) Fail("Cannot cut", shown_, errno);
+}
+
 void File::Flush() {
-  if (::fsync(handle_) != 0) Fail("Cannot flush", path_, errno);
+  if (::fsync(handle_) != 0) Fail("Cannot flush", shown_, errno);
 }
 
 InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::chrono::milliseconds patience)
     : handle_(-1) {
   const auto path = dbFolder / kLockFileName;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  try {
+    const File created(path, File::Access::CreateNew, SharingOf(dbFolder));
+  } catch (const Error& e) {
+    if (e.number() != kErrFileExists) throw;
+  }
+  // flock needs no write access: every account that may read the lock file
+  // can take the lock, in a shared installation too.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail("Cannot open the lock file", path, errno);
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -122,6 +150,17 @@ void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   // existing name just the same.
   if (::link(from.c_str(), to.c_str()) != 0) Fail("Cannot rename \"" + from.string() + "\" to", to, errno);
   if (::unlink(from.c_str()) != 0) Fail("Cannot remove the old name", from, errno);
+}
+
+void CreateOwnerFolder(const std::filesystem::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) == 0) return;
+  if (errno != EEXIST) Fail("Cannot create the folder", folder, errno);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) Fail("Cannot read the folder", folder, errno);
+  if (!S_ISDIR(st.st_mode)) Fail("Cannot create the folder", folder, ENOTDIR);
+  // A folder on a medium that cannot be changed is still used as it is.
+  if ((st.st_mode & S_IRWXO) != 0 && st.st_uid == ::geteuid())
+    static_cast<void>(::chmod(folder.c_str(), st.st_mode & 07777 & ~S_IRWXO));
 }
 
 void FlushFolder(const std::filesystem::path& folder) {

@@ -50,7 +50,11 @@ int NumberForWin32(DWORD err) {
 
 }  // namespace
 
-File::File(const std::filesystem::path& path, Access access) : path_(path), handle_(-1) {
+// Files get the access that the folder's inherited access list gives.
+Sharing SharingOf(const std::filesystem::path&) { return Sharing::Owner; }
+
+File::File(const std::filesystem::path& path, Access access, Sharing, const std::filesystem::path& shownAs)
+    : shown_(shownAs.empty() ? path : shownAs), handle_(-1) {
   int flags = _O_BINARY | _O_NOINHERIT;
   switch (access) {
     case Access::Read: flags |= _O_RDONLY; break;
@@ -58,7 +62,8 @@ File::File(const std::filesystem::path& path, Access access) : path_(path), hand
     case Access::CreateNew: flags |= _O_RDWR | _O_CREAT | _O_EXCL; break;
     case Access::Replace: flags |= _O_RDWR | _O_CREAT | _O_TRUNC; break;
   }
-  if (_wsopen_s(&handle_, path.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0) Fail("Cannot open", path, errno);
+  if (_wsopen_s(&handle_, path.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0)
+    Fail("Cannot open", shown_, errno);
 }
 
 File::~File() {
@@ -67,16 +72,16 @@ File::~File() {
 
 std::int64_t File::Size() const {
   struct _stati64 st {};
-  if (_fstati64(handle_, &st) != 0) Fail("Cannot read the size of", path_, errno);
+  if (_fstati64(handle_, &st) != 0) Fail("Cannot read the size of", shown_, errno);
   return st.st_size;
 }
 
 std::size_t File::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const {
-  if (_lseeki64(handle_, offset, SEEK_SET) < 0) Fail("Cannot read", path_, errno);
+  if (_lseeki64(handle_, offset, SEEK_SET) < 0) Fail("Cannot read", shown_, errno);
   std::size_t done = 0;
   while (done < buffer.size()) {
     int n = _read(handle_, buffer.data() + done, static_cast<unsigned>(buffer.size() - done));
-    if (n < 0) Fail("Cannot read", path_, errno);
+    if (n < 0) Fail("Cannot read", shown_, errno);
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -84,17 +89,21 @@ std::size_t File::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) co
 }
 
 void File::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
-  if (_lseeki64(handle_, offset, SEEK_SET) < 0) Fail("Cannot write", path_, errno);
+  if (_lseeki64(handle_, offset, SEEK_SET) < 0) Fail("Cannot write", shown_, errno);
   std::size_t done = 0;
   while (done < data.size()) {
     int n = _write(handle_, data.data() + done, static_cast<unsigned>(data.size() - done));
-    if (n < 0) Fail("Cannot write", path_, errno);
+    if (n < 0) Fail("Cannot write", shown_, errno);
     done += static_cast<std::size_t>(n);
   }
 }
 
+void File::Truncate(std::int64_t size) {
+  if (_chsize_s(handle_, size) != 0) Fail("Cannot cut", shown_, errno);
+}
+
 void File::Flush() {
-  if (_commit(handle_) != 0) Fail("Cannot flush", path_, errno);
+  if (_commit(handle_) != 0) Fail("Cannot flush", shown_, errno);
 }
 
 InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::chrono::milliseconds patience)
@@ -131,6 +140,12 @@ void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
 void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
     FailWin32("Cannot rename \"" + from.string() + "\" to", to);
+}
+
+void CreateOwnerFolder(const std::filesystem::path& folder) {
+  if (CreateDirectoryW(folder.c_str(), nullptr)) return;
+  if (GetLastError() != ERROR_ALREADY_EXISTS || !(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY))
+    FailWin32("Cannot create the folder", folder);
 }
 
 // MOVEFILE_WRITE_THROUGH already makes each rename durable.

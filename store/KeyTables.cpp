@@ -6,6 +6,7 @@
 
 #include "platform/Error.h"
 #include "platform/OsFile.h"
+#include "platform/TempFile.h"
 
 namespace keyloft {
 namespace {
@@ -117,9 +118,9 @@ std::span<const std::uint8_t, kFieldKeyLength> KeyTables::FieldKey(int index) co
 }
 
 void KeyTables::WriteNewFile(const std::filesystem::path& path) const {
-  os::File file(path, os::File::Access::CreateNew);
-  file.WriteAt(0, bytes_);
-  file.Flush();
+  os::TempFile temp(path, os::Sharing::Owner);
+  temp.file().WriteAt(0, bytes_);
+  temp.MoveToNewTarget();
 }
 
 void LoadKeyTables(const std::filesystem::path& appFolder) {

@@ -41,7 +41,8 @@ class KeyTables {
   std::span<const std::uint8_t, kFieldKeyLength> FieldKey(int index) const;
   std::span<const std::uint8_t> Bytes() const { return bytes_; }
 
-  // Writes the tables as a key table file; an existing file is never replaced.
+  // Writes the tables as a key table file for its owner alone. The file
+  // appears whole or not at all; an existing file is never replaced.
   void WriteNewFile(const std::filesystem::path& path) const;
 
  private:

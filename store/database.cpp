@@ -7,7 +7,9 @@
 
 #include "platform/Error.h"
 #include "platform/OsFile.h"
+#include "platform/TempFile.h"
 #include "store/CodePage.h"
+#include "store/KeyTables.h"
 
 namespace keyloft {
 namespace {
@@ -53,6 +55,40 @@ bool Exists(const path& p) {
   return std::filesystem::exists(p, ec);
 }
 
+// True for the names of user files: a user number in decimal digits, without
+// sign, blank, leading zero or extension.
+bool IsUserFileName(const std::string& name) {
+  if (name.empty() || name.size() > 9) return false;
+  if (name.size() > 1 && name[0] == '0') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Writes the file at `p` anew through a private temp file beside it, which
+// then takes its place in one rename: a crash leaves the old file or the new
+// one, never a mix. Its whole records pass through `edit` in chunks;
+// edit(first, n, records) gets records first to first + n - 1 and leaves the
+// ones to keep at the front, giving their number.
+template <typename Edit>
+void Rewrite(const path& p, os::Sharing sharing, Edit edit) {
+  os::TempFile temp(p, sharing);
+  {
+    os::File source(p, os::File::Access::Read);
+    const auto count = static_cast<std::int32_t>(source.Size() / kRecordBytes);
+    std::vector<char> buffer(static_cast<std::size_t>(kChunkRecords) * kRecordSize);
+    std::int64_t written = 0;
+    for (std::int32_t start = 1; start <= count; start += kChunkRecords) {
+      const std::int32_t n = std::min(kChunkRecords, count - start + 1);
+      const auto bytes = static_cast<std::size_t>(n) * kRecordSize;
+      if (source.ReadAt((start - 1) * kRecordBytes, AsBytes(buffer, bytes)) != bytes)
+        throw Error(kErrPastEndOfFile, Quoted(p) + " became shorter while it was read.");
+      const std::size_t kept = edit(start, n, buffer.data());
+      temp.file().WriteAt(written, AsBytes(buffer, kept * kRecordSize));
+      written += static_cast<std::int64_t>(kept) * kRecordBytes;
+    }
+  }
+  temp.MoveReplacingTarget();
+}
+
 }  // namespace
 
 Database::Database(std::filesystem::path appFolder) : appFolder_(std::move(appFolder)) {}
@@ -60,7 +96,19 @@ Database::Database(std::filesystem::path appFolder) : appFolder_(std::move(appFo
 path Database::DbFolder() const { return appFolder_ / "db"; }
 path Database::UserFile(std::int32_t userNumber) const { return DbFolder() / std::to_string(userNumber); }
 path Database::IdFile() const { return appFolder_ / "id"; }
-path Database::TempFile() const { return DbFolder() / "temp"; }
+
+std::vector<std::int32_t> Database::UserFileNumbers() const {
+  std::vector<std::int32_t> numbers;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(DbFolder(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (IsUserFileName(name) && entry.is_regular_file(ec)) numbers.push_back(std::stoi(name));
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+os::Sharing Database::FileSharing() const { return os::SharingOf(DbFolder()); }
 
 const Record& Database::ReadRecord(const path& p, std::int32_t r) {
   current_ = Record{};
@@ -110,55 +158,59 @@ void Database::WriteRecord(const Fields& fields, const path& p, std::int32_t r) 
     r = 1;
   }
   if (r < 1 || (!existed && r != 1)) BadRecordNumber(p, r, 0);
-
-  os::File file(p, existed ? os::File::Access::ReadWrite : os::File::Access::CreateNew);
-  const std::int64_t count = file.Size() / kRecordBytes;
-  if (r > count + 1) BadRecordNumber(p, r, count);
-
   std::vector<char> record(kRecordSize);
   EncipherRecord(salts_.Next(), raw, record.data());
-  file.WriteAt((r - 1) * kRecordBytes, AsBytes(record, record.size()));
-  file.Flush();
-  if (!existed) os::FlushFolder(p.parent_path());
+
+  if (!existed) {
+    os::TempFile temp(p, FileSharing());
+    temp.file().WriteAt(0, AsBytes(record, record.size()));
+    temp.MoveToNewTarget();
+    return;
+  }
+  {
+    os::File file(p, os::File::Access::ReadWrite);
+    const std::int64_t count = file.Size() / kRecordBytes;
+    if (r > count + 1) BadRecordNumber(p, r, count);
+    if (r == count + 1) {
+      // Whatever lies behind the last whole record is the rest of an append
+      // that was cut off, never a record: the new one takes its place.
+      const std::int64_t end = count * kRecordBytes;
+      try {
+        file.WriteAt(end, AsBytes(record, record.size()));
+        file.Flush();
+      } catch (const Error&) {
+        try {
+          file.Truncate(end);
+          file.Flush();
+        } catch (const Error&) {
+          // The write's own error is the one to report.
+        }
+        throw;
+      }
+      return;
+    }
+  }
+  // A record rewritten in place could be left half old, half new by a crash.
+  Rewrite(p, FileSharing(), [&](std::int32_t first, std::int32_t n, char* records) {
+    if (r >= first && r < first + n)
+      std::copy(record.begin(), record.end(), records + static_cast<std::size_t>(r - first) * kRecordSize);
+    return static_cast<std::size_t>(n);
+  });
 }
 
 void Database::DeleteRecord(const path& p, std::int32_t k) {
-  const path temp = TempFile();
-  // A temp file left by an interrupted run never holds the only copy of anything.
-  if (Exists(temp)) os::RemoveFile(temp);
-  try {
-    {
-      os::File source(p, os::File::Access::Read);
-      os::File target(temp, os::File::Access::CreateNew);
-      const auto count = static_cast<std::int32_t>(source.Size() / kRecordBytes);
-      std::vector<char> in(static_cast<std::size_t>(kChunkRecords) * kRecordSize);
-      std::vector<char> out(in.size());
-      PlainRecord plain;
-      std::int64_t written = 0;
-      for (std::int32_t start = 1; start <= count; start += kChunkRecords) {
-        const std::int32_t n = std::min(kChunkRecords, count - start + 1);
-        const auto bytes = static_cast<std::size_t>(n) * kRecordSize;
-        if (source.ReadAt((start - 1) * kRecordBytes, AsBytes(in, bytes)) != bytes)
-          throw Error(kErrPastEndOfFile, Quoted(p) + " became shorter while it was read.");
-        std::size_t kept = 0;
-        for (std::int32_t i = 0; i < n; ++i) {
-          if (start + i == k) continue;
-          DecipherRecord(in.data() + static_cast<std::size_t>(i) * kRecordSize, plain);
-          EncipherRecord(salts_.Next(), plain.fields, out.data() + kept * kRecordSize);
-          ++kept;
-        }
-        target.WriteAt(written, AsBytes(out, kept * kRecordSize));
-        written += static_cast<std::int64_t>(kept) * kRecordBytes;
-      }
-      target.Flush();
+  PlainRecord plain;
+  Rewrite(p, FileSharing(), [&](std::int32_t first, std::int32_t n, char* records) {
+    std::size_t kept = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (first + i == k) continue;
+      // The kept slot never lies behind record i, which is read before it is overwritten.
+      DecipherRecord(records + static_cast<std::size_t>(i) * kRecordSize, plain);
+      EncipherRecord(salts_.Next(), plain.fields, records + kept * kRecordSize);
+      ++kept;
     }
-    os::ReplaceFile(temp, p);
-  } catch (...) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    throw;
-  }
-  os::FlushFolder(p.parent_path());
+    return kept;
+  });
 }
 
 void Database::DeleteUserFile(const path& p, std::int32_t userNumber, std::int32_t n) {
@@ -176,7 +228,7 @@ void Database::DeleteUserFile(const path& p, std::int32_t userNumber, std::int32
 
 void Database::SaveLastUser(std::int32_t userNumber) {
   const path p = IdFile();
-  os::File file(p, Exists(p) ? os::File::Access::ReadWrite : os::File::Access::CreateNew);
+  os::File file(p, Exists(p) ? os::File::Access::ReadWrite : os::File::Access::CreateNew, FileSharing());
   const auto u = static_cast<std::uint32_t>(userNumber);
   const std::array<std::uint8_t, 4> bytes = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
                                              static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
@@ -186,12 +238,37 @@ void Database::SaveLastUser(std::int32_t userNumber) {
 
 std::int32_t Database::LoadLastUser() {
   const path p = IdFile();
-  os::File file(p, Exists(p) ? os::File::Access::Read : os::File::Access::CreateNew);
+  os::File file(p, Exists(p) ? os::File::Access::Read : os::File::Access::CreateNew, FileSharing());
   std::array<std::uint8_t, 4> bytes{};
   file.ReadAt(0, bytes);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
                                    static_cast<std::uint32_t>(bytes[2]) << 16 |
                                    static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+bool Database::IsRecordFile(const path& p) {
+  try {
+    os::File file(p, os::File::Access::Read);
+    std::vector<char> record(kRecordSize);
+    if (file.ReadAt(0, AsBytes(record, record.size())) != record.size()) return false;
+    return std::all_of(record.begin(), record.begin() + kSaltLength,
+                       [](char c) { return IsKeyCode(static_cast<std::uint8_t>(c)); }) &&
+           std::find(record.begin(), record.end(), '\0') == record.end();
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+void Database::CutPartialRecord(const path& p) {
+  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(p));
+  if (size < kRecordBytes || size % kRecordBytes == 0) return;
+  os::File file(p, os::File::Access::ReadWrite);
+  file.Truncate(size - size % kRecordBytes);
+  file.Flush();
+}
+
+bool WrittenWithOtherKeyTable(const Record& first) {
+  return !first.Field(4).empty() || !first.Field(5).empty() || !first.Field(6).empty();
 }
 
 }  // namespace keyloft

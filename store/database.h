@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/OsFile.h"
 #include "store/RecordCodec.h"
 #include "store/SaltGenerator.h"
 
@@ -34,7 +35,9 @@ class Database {
   std::filesystem::path DbFolder() const;
   std::filesystem::path UserFile(std::int32_t userNumber) const;
   std::filesystem::path IdFile() const;
-  std::filesystem::path TempFile() const;
+  // The numbers of the files in the `db` folder named as user files (a user
+  // number in decimal digits, without sign, leading zero or extension), rising.
+  std::vector<std::int32_t> UserFileNumbers() const;
 
   // Reads and deciphers record r (from 1) into CurrentRecord. A missing file,
   // a record beyond the end and a partial trailing record are errors.
@@ -43,15 +46,21 @@ class Database {
   std::vector<Record> ReadRecords(const std::filesystem::path& path, std::int32_t first, std::int32_t last);
   const Record& CurrentRecord() const { return current_; }
 
-  // Enciphers the fields under a fresh salt and writes them as record r,
-  // replacing it or appending it when r is one past the end; r = 0 creates a
-  // new user file and is an error when the file exists. Texts longer than
-  // their field are cut; a character Windows-1252 cannot hold is an error.
+  // Enciphers the fields under a fresh salt and writes them as record r.
+  // Texts longer than their field are cut; a character Windows-1252 cannot
+  // hold is an error. No failure and no crash leaves a mix of old and new:
+  // - r = 0 makes a new file with this record alone, and is an error when the
+  //   file exists. The file appears whole or not at all: the record goes to a
+  //   private temp file that is renamed to the new name.
+  // - r one past the last record appends it; a failed append cuts the file
+  //   back to its records.
+  // - any other r replaces record r; the file is written anew beside itself
+  //   and takes its place in one rename.
   void WriteRecord(const Fields& fields, const std::filesystem::path& path, std::int32_t r);
 
   // Removes record k; the records behind it move up. The new content goes to
-  // the temp file, reaches the disk, and then replaces the user file in one
-  // atomic rename.
+  // a private temp file, reaches the disk, and then replaces the user file in
+  // one atomic rename.
   void DeleteRecord(const std::filesystem::path& path, std::int32_t k);
 
   // Deletes user file p (at `path`) of n and moves the later files down by one.
@@ -62,10 +71,29 @@ class Database {
   // Reads the `id` file; a missing one is created empty, and an empty one reads as 0.
   std::int32_t LoadLastUser();
 
+  // True for a file that looks like what this store writes: at least one
+  // whole record, the first with a salt of key codes and no byte 0 (stored
+  // codes are 1 to 255). Stray files of other kinds fail; so does a file that
+  // cannot be opened.
+  static bool IsRecordFile(const std::filesystem::path& path);
+  // An append cut off by a killed process can leave part of a record at the
+  // end of a file; it never was a record, and this removes it. A file of less
+  // than one record is left alone.
+  static void CutPartialRecord(const std::filesystem::path& path);
+
  private:
+  // Who may use the files this store creates: as the `db` folder says.
+  os::Sharing FileSharing() const;
+
   std::filesystem::path appFolder_;
   Record current_;
   SaltGenerator salts_;
 };
+
+// The first record of every user file, the user record, has fields 4 to 6
+// empty: they decipher to blanks only under the key tables that wrote them.
+// True when `first` fails that test, that is, when its file was written with
+// other key tables than the ones in use (another key table file, or none).
+bool WrittenWithOtherKeyTable(const Record& first);
 
 }  // namespace keyloft

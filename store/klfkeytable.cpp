@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "store/KeyTables.h"
+#include "store/database.h"
 
 int main(int argc, char** argv) {
   if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
@@ -16,9 +17,20 @@ int main(int argc, char** argv) {
                  "An existing file is never overwritten.\n";
     return 2;
   }
+  const std::filesystem::path appFolder = keyloft::os::ProgramFolder();
   const std::filesystem::path target =
-      argc == 2 ? std::filesystem::path(argv[1]) : keyloft::os::ProgramFolder() / keyloft::kKeyTableFileName;
+      argc == 2 ? std::filesystem::path(argv[1]) : appFolder / keyloft::kKeyTableFileName;
   try {
+    // The app folder's users were written with the tables in use now; new
+    // tables there would make every one of them unreadable.
+    const keyloft::Database installation(appFolder);
+    if (argc == 1 && !installation.UserFileNumbers().empty()) {
+      std::cerr << "klfkeytable: " << target << " was not written: " << installation.DbFolder()
+                << " holds user files, which were written with the key tables in use now and could not be read with "
+                   "new ones.\n"
+                   "klfkeytable: set up the key table file before the first user is created, or name another file.\n";
+      return 1;
+    }
     keyloft::KeyTables::Random().WriteNewFile(target);
     std::cout << "Wrote the key table file " << target << ".\n"
               << "Keep a copy in a safe place: user files written with it cannot be read without it.\n";

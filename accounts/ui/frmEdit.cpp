@@ -21,7 +21,8 @@ frmEdit::frmEdit(AccountSaves& saves, int row, const AccountRow& stored, QWidget
 
 void frmEdit::SaveChanges() {
   switch (saves_.SaveEdit(row_, form_->Typed())) {
-    case SaveOutcome::Saved: close(); break;
+    case SaveOutcome::Saved:
+    case SaveOutcome::ChangedElsewhere: close(); break;
     case SaveOutcome::BlankTitle: form_->Text1()->setFocus(); break;
     case SaveOutcome::Refused: break;
   }

@@ -57,13 +57,15 @@ QIcon ToolbarIcon(const char* image, bool hasDisabledImage) {
 
 }  // namespace
 
-frmMain::frmMain(Database& db, std::int32_t currentUser, Services& services, AccountWindowHooks hooks, QWidget* parent)
+frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, Services& services,
+                 AccountWindowHooks hooks, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
       hooks_(std::move(hooks)),
+      user_(db.UserFile(currentUser), std::move(identity)),
       clipboard_(services.clipboard),
-      commands_(db, db.UserFile(currentUser), list_, services, clipboard_),
-      saves_(db, db.UserFile(currentUser), list_, services),
+      commands_(db, user_, list_, services, clipboard_),
+      saves_(db, user_, list_, services),
       secretTimer_(this) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Keyloft"));
@@ -88,11 +90,13 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, Services& services, Acc
   connect(&secretTimer_, &QTimer::timeout, this, [this] { clipboard_.ClearIfStillOurs(); });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { clipboard_.ClearIfStillOurs(); });
 
-  if (!LoadAccounts(db, db.UserFile(currentUser), list_, services_)) {
-    // The list does not match the file, so nothing may be written through it:
-    // the user goes back to the login window.
-    QTimer::singleShot(0, this, [this] { SwitchUsers(); });
-  }
+  // When the list does not match the file, nothing may be written through
+  // it: the user goes back to the login window, once the message is closed.
+  const auto goBack = [this] { QTimer::singleShot(0, this, [this] { SwitchUsers(); }); };
+  if (LoadAccounts(db, user_, list_, services_))
+    user_.WhenChangedElsewhere(goBack);
+  else
+    goBack();
 }
 
 frmMain::~frmMain() {
@@ -314,7 +318,8 @@ void frmMain::OpenEditAccount() {
 void frmMain::OpenAbout() { ShowOverDisabledOwner(new frmAbout(services_.shell), this); }
 
 void frmMain::OpenLoginInformation() {
-  if (hooks_.openLoginInformation) hooks_.openLoginInformation(this);
+  if (QDialog* dialog = hooks_.loginInformation ? hooks_.loginInformation(user_) : nullptr)
+    ShowOverDisabledOwner(dialog, this);
 }
 
 void frmMain::CopyField(Column column) {

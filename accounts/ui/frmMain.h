@@ -12,9 +12,11 @@
 #include "accounts/AccountSaves.h"
 #include "accounts/DoubleClickGate.h"
 #include "accounts/SecretClipboard.h"
+#include "login/UserIdentity.h"
 #include "platform/Services.h"
 
 class QAction;
+class QDialog;
 class QMenu;
 class QModelIndex;
 class QToolBar;
@@ -27,17 +29,21 @@ class Database;
 
 // What the account window asks of the program around it.
 struct AccountWindowHooks {
-  std::function<void(QWidget* accountWindow)> openLoginInformation;  // "Login Information..." and toolbar button 10
+  // "Login Information..." and toolbar button 10: the dialog for the user file
+  // the window shows, which the window then shows over itself; or nothing.
+  std::function<QDialog*(ShownUserFile& user)> loginInformation;
   std::function<void()> switchUsers;  // "Switch Users": shows the login window again; frmMain then closes itself
 };
 
 // The account window of the logged-in user: the account list `LV` with its
 // menus, toolbar and context menu. It reads the user's accounts once, when it
 // is created; from then on every change writes the file first and then
-// changes the one row concerned. It deletes itself when it closes.
+// changes the one row concerned. It knows the user by record 1 of the user
+// file whose password was checked, and goes back to the login window when
+// another window has changed that file. It deletes itself when it closes.
 class frmMain : public QMainWindow, private AccountList::Observer {
  public:
-  frmMain(Database& db, std::int32_t currentUser, Services& services, AccountWindowHooks hooks,
+  frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, Services& services, AccountWindowHooks hooks,
           QWidget* parent = nullptr);
   ~frmMain() override;
 
@@ -68,6 +74,7 @@ class frmMain : public QMainWindow, private AccountList::Observer {
 
   Services& services_;
   AccountWindowHooks hooks_;
+  ShownUserFile user_;
   AccountList list_;
   DoubleClickGate gate_;
   SecretClipboard clipboard_;

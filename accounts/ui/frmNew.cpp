@@ -20,7 +20,8 @@ frmNew::frmNew(AccountSaves& saves, QWidget* parent) : QDialog(parent), saves_(s
 
 void frmNew::NextFrame() {
   switch (saves_.NextFrame(form_->Typed())) {
-    case SaveOutcome::Saved: close(); break;
+    case SaveOutcome::Saved:
+    case SaveOutcome::ChangedElsewhere: close(); break;
     case SaveOutcome::BlankTitle:
       form_->Text1()->setFocus();
       command2_->setText(QStringLiteral("Next"));

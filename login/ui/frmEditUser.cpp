@@ -6,37 +6,28 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "login/LoginInformation.h"
 #include "login/UserRecord.h"
 #include "login/ui/UserDialogLayout.h"
-#include "platform/Error.h"
-#include "platform/qt/OwnedDialog.h"
 #include "platform/qt/RevealButton.h"
 
 namespace keyloft {
 
-void frmEditUser::Open(QWidget* accountWindow, Database& db, Services& services, std::int32_t currentUser) {
-  auto* dialog = new frmEditUser(db, services, currentUser);
-  try {
-    WaitCursorScope wait(services.waitCursor);
-    const LoginInformation info = ReadLoginInfo(db, currentUser);
-    dialog->text1_->setText(QString::fromStdString(info.userName));
-    dialog->text2_->setText(QString::fromStdString(info.password));
-    dialog->text3_->setText(QString::fromStdString(info.hint));
-  } catch (const Error& e) {
+frmEditUser* frmEditUser::Create(Database& db, Services& services, ShownUserFile& user) {
+  auto* dialog = new frmEditUser(db, services, user);
+  const auto data = dialog->logic_.Read();
+  if (!data) {
     delete dialog;
-    services.messages.ShowError(e.number(), std::string("The login information cannot be read: ") + e.what(),
-                                "Edit User Information");
-    return;
+    return nullptr;
   }
-  ShowOverDisabledOwner(dialog, accountWindow);
+  dialog->text1_->setText(QString::fromStdString(data->userName));
+  dialog->text2_->setText(QString::fromStdString(data->password));
+  dialog->text3_->setText(QString::fromStdString(data->hint));
+  return dialog;
 }
 
-frmEditUser::frmEditUser(Database& db, Services& services, std::int32_t currentUser)
+frmEditUser::frmEditUser(Database& db, Services& services, ShownUserFile& user)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      db_(db),
-      services_(services),
-      currentUser_(currentUser) {
+      logic_(db, user, services) {
   setObjectName(QStringLiteral("frmEditUser"));
   setWindowTitle(QStringLiteral("Edit User Information"));
 
@@ -67,9 +58,12 @@ frmEditUser::frmEditUser(Database& db, Services& services, std::int32_t currentU
   auto* cmdOK = LayOutUserDialog(*this, label2, grid);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] {
-    if (SaveLoginInfo(db_, services_, currentUser_, text1_->text().toStdString(), text2_->text().toStdString(),
-                      text3_->text().toStdString()))
-      close();
+    switch (logic_.Save(text1_->text().toStdString(), text2_->text().toStdString(), text3_->text().toStdString())) {
+      case LoginInfoOutcome::Saved:
+      case LoginInfoOutcome::ChangedElsewhere: close(); break;
+      case LoginInfoOutcome::BlankField:
+      case LoginInfoOutcome::Refused: break;
+    }
   });
 }
 

@@ -38,7 +38,7 @@ QLabel* Picture(const char* name, const QString& resource, QSize size, QWidget* 
 
 }  // namespace
 
-frmLogin::frmLogin(Database& db, Services& services, std::function<void(std::int32_t)> loggedIn)
+frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       context_{db, services, {}, {}},
@@ -123,7 +123,10 @@ frmLogin::frmLogin(Database& db, Services& services, std::function<void(std::int
   connect(mnunew, &QAction::triggered, this, &frmLogin::OpenNewUser);
   connect(mnudel_, &QAction::triggered, this, &frmLogin::DeleteSelectedUser);
   connect(mnuimport, &QAction::triggered, this, [this] { ImportUser(context_, [this] { ShowUsers(); }); });
-  connect(mnuexport_, &QAction::triggered, this, [this] { ExportUser(context_); });
+  connect(mnuexport_, &QAction::triggered, this, [this] {
+    ExportUser(context_);
+    ShowUsers();
+  });
   connect(timer1_, &QTimer::timeout, this, &frmLogin::ShowHint);
 }
 
@@ -187,8 +190,9 @@ void frmLogin::LoginNow() {
       txtPassword_->setFocus();
       break;
     case LoginOutcome::Kind::Refused: break;
+    case LoginOutcome::Kind::ChangedElsewhere: ShowUsers(); break;
     case LoginOutcome::Kind::LoggedIn:
-      loggedIn_(outcome.user);
+      loggedIn_(outcome.user, outcome.identity);
       close();
       break;
   }
@@ -206,6 +210,7 @@ void frmLogin::DeleteSelectedUser() {
   switch (DeleteUser(context_, txtPassword_->text().toStdString())) {
     case DeleteOutcome::WrongPassword: txtPassword_->setFocus(); break;
     case DeleteOutcome::Kept: break;
+    case DeleteOutcome::ChangedElsewhere: ShowUsers(); break;
     case DeleteOutcome::Deleted:
       txtPassword_->clear();
       ShowUsers();

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "login/LoginContext.h"
+#include "login/UserIdentity.h"
 #include "shell/PasswordHint.h"
 #include "shell/ui/QtTooltips.h"
 
@@ -25,8 +26,11 @@ namespace keyloft {
 // the selected user's password hint in a balloon from its hint icon.
 class frmLogin : public QWidget {
  public:
-  // `loggedIn` opens the account window for the user; this window then closes.
-  frmLogin(Database& db, Services& services, std::function<void(std::int32_t user)> loggedIn);
+  // Opens the account window for a user who logged in, known by record 1 of
+  // the user file whose password was checked; this window then closes.
+  using LoggedIn = std::function<void(std::int32_t user, const UserIdentity& identity)>;
+
+  frmLogin(Database& db, Services& services, LoggedIn loggedIn);
 
   // The start-up sequence; false when the program cannot go on.
   bool Load();
@@ -44,7 +48,7 @@ class frmLogin : public QWidget {
   void DeleteSelectedUser();
 
   LoginContext context_;
-  std::function<void(std::int32_t)> loggedIn_;
+  LoggedIn loggedIn_;
   QComboBox* cmbUsers_;
   QLineEdit* txtPassword_;
   QPushButton* cmdManage_;

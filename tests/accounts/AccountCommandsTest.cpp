@@ -5,6 +5,7 @@
 #include "accounts/AccountCommands.h"
 #include "accounts/AccountLoad.h"
 #include "tests/accounts/AccountFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace keyloft::test {
 namespace {
@@ -15,7 +16,7 @@ class AccountCommandsTest : public AccountFixture {
  protected:
   void Load(int accounts) {
     WriteAccounts(accounts);
-    ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+    ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
     fakes_.waitCursor.shows = 0;
   }
   // A row whose website and e-mail cells hold the given texts.
@@ -24,11 +25,11 @@ class AccountCommandsTest : public AccountFixture {
     row[Column::Email] = email;
     row[Column::Website] = website;
     db_.WriteRecord(RecordFromRow(row), UserFile(), 2);
-    ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+    ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
   }
 
   SecretClipboard clipboard_{fakes_.clipboard};
-  AccountCommands commands_{db_, UserFile(), list_, fakes_.services, clipboard_};
+  AccountCommands commands_{db_, shown_, list_, fakes_.services, clipboard_};
 };
 
 TEST_F(AccountCommandsTest, DeletingRow2Of4KeepsTheFileAndTheListInTheSameOrder) {
@@ -78,12 +79,14 @@ TEST_F(AccountCommandsTest, AnsweringNoChangesNothing) {
 TEST_F(AccountCommandsTest, AFailedDeleteIsReportedAndLeavesFileAndListAsTheyWere) {
   Load(3);
   list_.ItemClick(2);
-  // The store builds the new file in db/temp; a folder in its place makes that fail.
-  std::filesystem::create_directories(db_.TempFile() / "in-the-way");
   const std::string before = ReadBytes(UserFile());
   fakes_.messages.answers = {Answer::Yes};
-
-  commands_.Delete();
+  {
+    // The store writes the new file beside the old one; no file may grow
+    // beyond one record, as on a full disk.
+    test::FileSizeLimit limit(kRecordSize);
+    commands_.Delete();
+  }
 
   ASSERT_EQ(fakes_.messages.shown.size(), 2u);
   EXPECT_EQ(fakes_.messages.shown[1].text.rfind("Error ", 0), 0u);
@@ -116,7 +119,7 @@ TEST_F(AccountCommandsTest, CopiesTheSelectedRowsFieldAndMarksOnlyThePasswordAsS
 
 TEST_F(AccountCommandsTest, CopyingAnEmptyCellLeavesAnEmptyText) {
   db_.WriteRecord({"Only a title", "", "", "", "", ""}, UserFile(), 2);
-  ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+  ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
   fakes_.clipboard.text = "something from before";
 
   commands_.Copy(Column::Password);
@@ -158,7 +161,7 @@ TEST_F(AccountCommandsTest, SendEMailPercentEncodesTheStoredAddress) {
   for (const auto& c : cases) {
     list_ = AccountList();
     db_.WriteRecord({"Mail", "", "", "", c.stored, ""}, UserFile(), 2);
-    ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+    ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
     fakes_.shell.urls.clear();
 
     commands_.SendEmail();
@@ -203,7 +206,7 @@ TEST_F(AccountCommandsTest, VisitWebsiteOpensWebAddressesOnlyAndRefusesEverythin
   for (const auto& c : cases) {
     list_ = AccountList();
     db_.WriteRecord({"Site", "", "", c.stored, "", ""}, UserFile(), 2);
-    ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+    ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
     fakes_.shell.urls.clear();
     fakes_.messages.shown.clear();
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accounts/AccountList.h"
+#include "login/UserIdentity.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/TempFolder.h"
@@ -14,13 +15,18 @@
 namespace keyloft::test {
 
 // A temporary app folder holding user 0 with `accounts` account records,
-// each with distinct texts in all six fields, and scripted desktop services.
+// each with distinct texts in all six fields, scripted desktop services, and
+// the user file as an account window that has just logged in shows it.
 class AccountFixture : public testing::Test {
  protected:
   AccountFixture() : db_(app_.path()) {
     std::filesystem::create_directories(db_.DbFolder());
     db_.WriteRecord({"hint", "alice", "secret", "", "", ""}, UserFile(), 0);
+    LogIn();
   }
+
+  // Knows the user file by its record 1 as it is now, as a login does.
+  void LogIn() { shown_ = ShownUserFile(UserFile(), UserIdentity::Read(UserFile())); }
 
   std::filesystem::path UserFile() const { return db_.UserFile(0); }
 
@@ -59,6 +65,7 @@ class AccountFixture : public testing::Test {
 
   TempFolder app_;
   Database db_;
+  ShownUserFile shown_{UserFile(), {}};
   FakeServices fakes_;
   AccountList list_;
 };

@@ -21,7 +21,7 @@ TEST_P(AccountLoadTest, ListsEveryAccountRecordInOrderAndEnablesTheRowCommandsWh
   const int accounts = GetParam();
   WriteAccounts(accounts);
 
-  ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+  ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
 
   std::vector<AccountRow> expected;
   for (int i = 1; i <= accounts; ++i) expected.push_back(Account(i));
@@ -66,7 +66,7 @@ TEST_F(PartialRecordTest, APartialRecordThatRoundsUpIsReportedAndLeftOut) {
   WriteAccounts(2);              // three records in all
   AppendBytes(kRecordSize / 2);  // 3.5 rounds to 4
 
-  ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+  ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
 
   EXPECT_EQ(ListRows(), (std::vector<AccountRow>{Account(1), Account(2)}));
   ASSERT_EQ(fakes_.messages.shown.size(), 1u);
@@ -77,27 +77,27 @@ TEST_F(PartialRecordTest, APartialRecordThatRoundsDownIsDroppedSilently) {
   WriteAccounts(1);
   AppendBytes(kRecordSize / 2);  // 2.5 rounds to 2
 
-  ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+  ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
 
   EXPECT_EQ(ListRows(), std::vector<AccountRow>{Account(1)});
   EXPECT_TRUE(fakes_.messages.shown.empty());
 }
 
-TEST_F(AccountFixture, AFileThatCannotBeReadIsReportedAndTheListStaysEmpty) {
+TEST_F(AccountFixture, AFileGoneSinceTheLoginIsReportedAndTheListStaysEmpty) {
   std::filesystem::remove(UserFile());
 
-  EXPECT_FALSE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+  EXPECT_FALSE(LoadAccounts(db_, shown_, list_, fakes_.services));
 
   EXPECT_EQ(list_.Count(), 0);
   EXPECT_FALSE(list_.RowCommandsEnabled());
   ASSERT_EQ(fakes_.messages.shown.size(), 1u);
-  EXPECT_EQ(fakes_.messages.shown[0].text.rfind("Error 53: The accounts could not be read", 0), 0u);
+  EXPECT_EQ(fakes_.messages.shown[0].text, kChangedElsewhereMessage);
   EXPECT_EQ(fakes_.waitCursor.depth, 0);
 }
 
 TEST_F(AccountFixture, AClickSelectsTheRowAndEnablesTheRowCommandsAfterADelete) {
   WriteAccounts(3);
-  ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+  ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
   list_.Remove(2);
   list_.SetRowCommandsEnabled(false);
 

@@ -4,6 +4,7 @@
 
 #include "accounts/AccountLoad.h"
 #include "accounts/AccountSaves.h"
+#include "platform/OsFile.h"
 #include "store/RecordCodec.h"
 #include "tests/accounts/AccountFixture.h"
 
@@ -14,10 +15,10 @@ class AccountSavesTest : public AccountFixture {
  protected:
   void Load(int accounts) {
     WriteAccounts(accounts);
-    ASSERT_TRUE(LoadAccounts(db_, UserFile(), list_, fakes_.services));
+    ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
   }
 
-  AccountSaves saves_{db_, UserFile(), list_, fakes_.services};
+  AccountSaves saves_{db_, shown_, list_, fakes_.services};
 };
 
 TEST_F(AccountSavesTest, AddingThreeAccountsInARowAppendsRecordsAndRowsInOrder) {
@@ -49,6 +50,7 @@ TEST_F(AccountSavesTest, AddingAfterADeleteKeepsTheRowCommandsOff) {
   Load(2);
   list_.Remove(2);
   db_.DeleteRecord(UserFile(), 3);
+  LogIn();  // as the window's own delete does, it takes record 1 as rewritten
   list_.SetRowCommandsEnabled(false);
 
   ASSERT_EQ(saves_.NextFrame(Account(7)), SaveOutcome::Saved);
@@ -155,18 +157,19 @@ TEST_F(AccountSavesTest, ACharacterThatCannotBeStoredIsRefusedNamingTheField) {
   EXPECT_EQ(ListRows(), std::vector<AccountRow>{Account(1)});
 }
 
-TEST_F(AccountSavesTest, AStoreFailureIsReportedAndTheListDoesNotChange) {
-  Load(0);
-  std::filesystem::remove(UserFile());
+TEST_F(AccountSavesTest, WhileAnotherWindowHoldsTheLockASaveSaysSoAndWritesNothing) {
+  Load(1);
+  const std::string before = ReadBytes(UserFile());
+  const os::InstallationLock otherWindow(db_.DbFolder());
 
-  EXPECT_EQ(saves_.NextFrame(Account(1)), SaveOutcome::Refused);
+  EXPECT_EQ(saves_.NextFrame(Account(2)), SaveOutcome::Refused);
 
   ASSERT_EQ(fakes_.messages.shown.size(), 1u);
-  EXPECT_EQ(fakes_.messages.shown[0].text.rfind("Error ", 0), 0u);
-  EXPECT_NE(fakes_.messages.shown[0].text.find("The account could not be saved"), std::string::npos);
+  EXPECT_EQ(fakes_.messages.shown[0].text,
+            std::string("Error 70: The account could not be saved: ") + os::kLockBusyMessage);
   EXPECT_EQ(fakes_.messages.shown[0].title, "New Account");
-  EXPECT_EQ(list_.Count(), 0);
-  EXPECT_FALSE(list_.RowCommandsEnabled());
+  EXPECT_EQ(ReadBytes(UserFile()), before);
+  EXPECT_EQ(ListRows(), std::vector<AccountRow>{Account(1)});
   EXPECT_EQ(fakes_.waitCursor.depth, 0);
 }
 

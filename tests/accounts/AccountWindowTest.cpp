@@ -35,7 +35,7 @@ class AccountWindowTest : public AccountFixture {
 
   frmMain* Open(int accounts) {
     WriteAccounts(accounts);
-    window_ = new frmMain(db_, 0, fakes_.services, hooks_);
+    window_ = new frmMain(db_, 0, UserIdentity::Read(UserFile()), fakes_.services, hooks_);
     window_->show();
     Settle();
     return window_;
@@ -70,8 +70,11 @@ class AccountWindowTest : public AccountFixture {
   }
 
   int switches_ = 0;
-  std::vector<QWidget*> loginInformationOwners_;
-  AccountWindowHooks hooks_{[this](QWidget* owner) { loginInformationOwners_.push_back(owner); },
+  std::vector<std::filesystem::path> loginInformationFiles_;
+  AccountWindowHooks hooks_{[this](ShownUserFile& user) -> QDialog* {
+                              loginInformationFiles_.push_back(user.Path());
+                              return nullptr;
+                            },
                             [this] { ++switches_; }};
   QPointer<frmMain> window_;
 };
@@ -372,7 +375,7 @@ TEST_F(AccountWindowTest, LoginInformationAndSwitchUsersGoToTheLoginSide) {
   Open(1);
   Action("mnuedituser")->trigger();
   Action("Button10")->trigger();
-  EXPECT_EQ(loginInformationOwners_, (std::vector<QWidget*>{window_, window_}));
+  EXPECT_EQ(loginInformationFiles_, (std::vector<std::filesystem::path>{UserFile(), UserFile()}));
 
   Action("mnuswitch")->trigger();
   Settle();
@@ -380,15 +383,35 @@ TEST_F(AccountWindowTest, LoginInformationAndSwitchUsersGoToTheLoginSide) {
   EXPECT_FALSE(window_) << "the account window closes";
 }
 
-TEST_F(AccountWindowTest, AWindowThatCannotReadTheAccountsGoesBackToTheLoginWindow) {
-  window_ = new frmMain(db_, 7, fakes_.services, hooks_);  // there is no user 7
+TEST_F(AccountWindowTest, AWindowWhoseUserFileIsGoneGoesBackToTheLoginWindow) {
+  const auto gone = db_.UserFile(7);
+  window_ = new frmMain(db_, 7, UserIdentity::Read(gone), fakes_.services, hooks_);
   window_->show();
   Settle();
 
   ASSERT_EQ(fakes_.messages.shown.size(), 1u);
-  EXPECT_NE(fakes_.messages.shown[0].text.find("The accounts could not be read"), std::string::npos);
+  EXPECT_EQ(fakes_.messages.shown[0].text, kChangedElsewhereMessage);
   EXPECT_EQ(switches_, 1);
   EXPECT_FALSE(window_);
+}
+
+TEST_F(AccountWindowTest, ASaveRefusedAfterAnotherWindowsChangeClosesTheDialogAndGoesBackToTheLoginWindow) {
+  Open(1);
+  Database(app_.path()).WriteRecord(RecordFromRow(Account(2)), UserFile(), 3);  // another window appends
+  const std::string before = ReadBytes(UserFile());
+  Action("mnunew")->trigger();
+  QPointer<QDialog> dialog = Dialog("frmNew");
+  Find<QLineEdit>(dialog, "Text1")->setText("Bank");
+
+  Find<QPushButton>(dialog, "Command2")->click();
+  EXPECT_EQ(switches_, 0) << "not while the message is shown";
+  Settle();
+
+  EXPECT_FALSE(dialog);
+  EXPECT_EQ(fakes_.messages.shown.back().text, kChangedElsewhereMessage);
+  EXPECT_EQ(switches_, 1);
+  EXPECT_FALSE(window_);
+  EXPECT_EQ(ReadBytes(UserFile()), before);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "login/Login.h"
 #include "login/LoginContext.h"
+#include "platform/OsFile.h"
 #include "store/database.h"
 #include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"
@@ -34,6 +36,15 @@ class LoginFixture : public testing::Test {
     std::int32_t n = 0;
     while (std::filesystem::exists(db_.UserFile(n))) ++n;
     return n;
+  }
+
+  // The names in the `db` folder but the installation lock's, sorted.
+  std::vector<std::string> DbFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(db_.DbFolder()))
+      if (entry.path().filename() != os::kLockFileName) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   std::vector<std::string> Entries() const { return context_.list.entries(); }

@@ -1,12 +1,16 @@
 #include "login/Login.h"
 
+#include <chrono>
+
 #include "login/KlfFileType.h"
+#include "store/KeyTables.h"
 #include "tests/login/LoginFixture.h"
 
 namespace keyloft {
 namespace {
 
 using test::ReadBytes;
+using test::TempFolder;
 using test::WriteBytes;
 
 class StartUpAndLogin : public test::LoginFixture {};
@@ -105,14 +109,81 @@ TEST_F(StartUpAndLogin, TheListFollowsUserNumbersNotTheFolderOrder) {
 TEST_F(StartUpAndLogin, StrayFilesAreIgnoredAndGapsClosedInOrder) {
   MakeUsers({"ann", "bob", "cy", "dee"});
   std::filesystem::remove(db_.UserFile(1));
-  WriteBytes(db_.TempFile(), "left over");
+  WriteBytes(db_.DbFolder() / "temp", "left over");
   WriteBytes(db_.DbFolder() / "notes.txt", "x");
   WriteBytes(db_.DbFolder() / "07", "x");
   ASSERT_TRUE(StartUp(context_));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "cy", "dee"}));
   EXPECT_TRUE(std::filesystem::exists(db_.UserFile(2)));
   EXPECT_FALSE(std::filesystem::exists(db_.UserFile(3)));
-  EXPECT_TRUE(std::filesystem::exists(db_.TempFile()));
+  EXPECT_TRUE(std::filesystem::exists(db_.DbFolder() / "temp"));
+}
+
+// Only user files move to close a gap: a stray file with a user number keeps
+// it and is not counted behind the gap, and the `id` file follows the user it
+// names, so the last user stays preselected.
+TEST_F(StartUpAndLogin, GapsCloseAroundStrayFilesAndTheLastUserMovesWithItsFile) {
+  MakeUsers({"ann", "bob", "cy", "dee"});
+  std::filesystem::remove(db_.UserFile(2));
+  WriteBytes(db_.UserFile(7), "a stray text file");
+  db_.SaveLastUser(3);
+  ASSERT_TRUE(StartUp(context_));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "bob", "dee"}));
+  EXPECT_EQ(context_.list.selected(), 2);
+  EXPECT_EQ(db_.LoadLastUser(), 2);
+  EXPECT_EQ(ReadBytes(db_.UserFile(7)), "a stray text file");
+
+  // A stray file within the numbering keeps its number; the user behind it
+  // moves to the next free one and stays listed.
+  std::filesystem::remove(db_.UserFile(1));
+  std::filesystem::rename(db_.UserFile(7), db_.UserFile(1));
+  std::filesystem::rename(db_.UserFile(2), db_.UserFile(3));
+  ASSERT_TRUE(StartUp(context_));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "<User 1: file cannot be read>", "dee"}));
+  EXPECT_EQ(context_.list.selected(), 2);
+  EXPECT_EQ(ReadBytes(db_.UserFile(1)), "a stray text file");
+}
+
+// What a killed run left behind is set right at the next start: its temp
+// files are removed and a record it was appending is cut off. A temp file of
+// this run (that is, of another process at work right now) is left alone.
+TEST_F(StartUpAndLogin, LeftoversOfAKilledRunAreRemovedAtTheNextStart) {
+  MakeUsers({"ann", "bob"});
+  const auto stale = db_.DbFolder() / "1.tmp-00112233445566ff";
+  const auto fresh = db_.DbFolder() / "1.tmp-ffeeddccbbaa9988";
+  WriteBytes(stale, "left by a killed run");
+  std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  WriteBytes(fresh, "being written");
+  const std::string bob = ReadBytes(db_.UserFile(1));
+  WriteBytes(db_.UserFile(1), bob + std::string(2120, 'x'));
+  ASSERT_TRUE(StartUp(context_));
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_EQ(ReadBytes(fresh), "being written");
+  EXPECT_EQ(ReadBytes(db_.UserFile(1)), bob);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "bob"}));
+}
+
+// A user file written with another key table is listed as such, kept, and
+// cannot log in; the others can.
+TEST_F(StartUpAndLogin, AUserOfAnotherKeyTableIsListedAsSuchAndRefused) {
+  MakeUsers({"ann", "bob"});
+  const TempFolder other;
+  KeyTables::Random().WriteNewFile(other.path() / kKeyTableFileName);
+  LoadKeyTables(other.path());
+  db_.WriteRecord({"hint", "eve", "pw eve", "", "", ""}, db_.UserFile(2), 0);
+  LoadKeyTables(other.path() / "no-such-folder");
+
+  ASSERT_TRUE(StartUp(context_));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "bob", "<User 2: written with another key table>"}));
+  EXPECT_TRUE(context_.table.at(2).otherKeyTable);
+  context_.list.Select(2);
+  EXPECT_EQ(LoginNow(context_, "pw eve").kind, LoginOutcome::Kind::Refused);
+  EXPECT_EQ(LastMessage().rfind("This user cannot log in: the user file was written with another key table.", 0), 0u)
+      << LastMessage();
+  EXPECT_NE(LastMessage().find("keytable.bin"), std::string::npos) << LastMessage();
+  EXPECT_TRUE(std::filesystem::exists(db_.UserFile(2)));
+  context_.list.Select(1);
+  EXPECT_EQ(LoginNow(context_, "pw bob").kind, LoginOutcome::Kind::LoggedIn);
 }
 
 TEST_F(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {

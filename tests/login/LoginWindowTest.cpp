@@ -18,6 +18,7 @@
 
 #include "login/ui/frmEditUser.h"
 #include "login/ui/frmLogin.h"
+#include "platform/qt/OwnedDialog.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
@@ -41,7 +42,8 @@ class LoginWindow : public testing::Test {
   }
 
   frmLogin* Open() {
-    window_ = new frmLogin(db_, fakes_.services, [this](std::int32_t user) { loggedIn_.push_back(user); });
+    window_ = new frmLogin(db_, fakes_.services,
+                           [this](std::int32_t user, const UserIdentity&) { loggedIn_.push_back(user); });
     EXPECT_TRUE(window_->Load());
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_));  // mouse moves reach an exposed window only
@@ -198,16 +200,36 @@ TEST_F(LoginWindow, CancelledNewUserWritesNothingAndEnablesTheWindow) {
   dialog->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window->isEnabled());
-  EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
+  EXPECT_TRUE(db_.UserFileNumbers().empty());
+}
+
+TEST_F(LoginWindow, AListChangedByAnotherWindowIsShownAnewWhenItRefusesADelete) {
+  for (const char* name : {"ann", "bob", "cy"}) MakeUser(name, std::string("pw ") + name);
+  auto* window = Open();
+  auto* users = Find<QComboBox>(window, "cmbUsers");
+  users->setCurrentIndex(1);
+  Database other(app_.path());
+  other.DeleteUserFile(other.UserFile(0), 0, 3);
+  Find<QLineEdit>(window, "txtPassword")->setText("pw bob");
+  fakes_.messages.answers = {MessageBox::Answer::Yes, MessageBox::Answer::Yes};
+
+  Find<QAction>(window, "mnudel")->trigger();
+
+  EXPECT_EQ(fakes_.messages.shown.back().text, kChangedElsewhereMessage);
+  ASSERT_EQ(users->count(), 2);
+  EXPECT_EQ(users->itemText(1), "cy");
+  EXPECT_EQ(users->currentText(), "bob");
+  EXPECT_TRUE(std::filesystem::exists(db_.UserFile(1)));
 }
 
 TEST_F(LoginWindow, LoginInformationShowsTheStoredDataAndSavesIt) {
   MakeUser("ann", "secret");
   QWidget accountWindow;
   accountWindow.show();
-  frmEditUser::Open(&accountWindow, db_, fakes_.services, 0);
-  auto* dialog = accountWindow.findChild<QDialog*>(QStringLiteral("frmEditUser"));
+  ShownUserFile user(db_.UserFile(0), UserIdentity::Read(db_.UserFile(0)));
+  auto* dialog = frmEditUser::Create(db_, fakes_.services, user);
   ASSERT_NE(dialog, nullptr);
+  ShowOverDisabledOwner(dialog, &accountWindow);
   EXPECT_FALSE(accountWindow.isEnabled());
   EXPECT_EQ(Find<QLineEdit>(dialog, "Text1")->text(), "ann");
   EXPECT_EQ(Find<QLineEdit>(dialog, "Text2")->text(), "secret");
@@ -217,9 +239,8 @@ TEST_F(LoginWindow, LoginInformationShowsTheStoredDataAndSavesIt) {
   EXPECT_TRUE(accountWindow.isEnabled());
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(0), 1).Field(2), "anna");
 
-  frmEditUser::Open(&accountWindow, db_, fakes_.services, 7);  // no such user file
-  EXPECT_EQ(accountWindow.findChild<QDialog*>(QStringLiteral("frmEditUser")), nullptr);
-  EXPECT_TRUE(accountWindow.isEnabled());
+  ShownUserFile gone(db_.UserFile(7), UserIdentity::Read(db_.UserFile(7)));
+  EXPECT_EQ(frmEditUser::Create(db_, fakes_.services, gone), nullptr);
   EXPECT_EQ(fakes_.messages.shown.back().title, "Edit User Information");
 }
 
@@ -257,8 +278,9 @@ TEST_F(LoginWindow, TheUserDialogsShowThePasswordOnRequestAndCutNothingSilently)
   MakeUser("ann", "secret");
   QWidget accountWindow;
   accountWindow.show();
-  frmEditUser::Open(&accountWindow, db_, fakes_.services, 0);
-  auto* editUser = Find<QDialog>(&accountWindow, "frmEditUser");
+  ShownUserFile user(db_.UserFile(0), UserIdentity::Read(db_.UserFile(0)));
+  auto* editUser = frmEditUser::Create(db_, fakes_.services, user);
+  ShowOverDisabledOwner(editUser, &accountWindow);
   auto* window = Open();
   Find<QAction>(window, "mnunew")->trigger();
   auto* newUser = Find<QDialog>(window, "frmNewuser");

@@ -40,7 +40,7 @@ TEST_F(UserDialogs, CreateUserRefusesBadInputAndWritesNothing) {
     EXPECT_FALSE(CreateUser(context_, c.name, c.password, c.confirmation, c.hint));
     EXPECT_EQ(LastMessage().substr(0, std::string(c.message).size()), c.message);
     EXPECT_EQ(LastTitle(), c.title);
-    EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
+    EXPECT_TRUE(DbFiles().empty());
     EXPECT_TRUE(context_.list.holdsPlaceholder());
   }
 }
@@ -80,12 +80,15 @@ TEST_F(UserDialogs, SaveLoginInfoRewritesTheUserRecordOnly) {
   const auto file = db_.UserFile(0);
   db_.WriteRecord({"title", "u", "p", "w", "e", "n"}, file, 2);
   const std::string accountBytes = ReadBytes(file).substr(3800);
+  ShownUserFile user(file, UserIdentity::Read(file));
+  LoginInformation info(db_, user, fakes_.services);
 
-  ASSERT_TRUE(SaveLoginInfo(db_, fakes_.services, 0, "anna", "new pw", std::string(120, 'h')));
-  const auto info = ReadLoginInfo(db_, 0);
-  EXPECT_EQ(info.userName, "anna");
-  EXPECT_EQ(info.password, "new pw");
-  EXPECT_EQ(info.hint, std::string(100, 'h'));
+  ASSERT_EQ(info.Save("anna", "new pw", std::string(120, 'h')), LoginInfoOutcome::Saved);
+  const auto saved = info.Read();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->userName, "anna");
+  EXPECT_EQ(saved->password, "new pw");
+  EXPECT_EQ(saved->hint, std::string(100, 'h'));
   EXPECT_EQ(ReadBytes(file).substr(3800), accountBytes);
   EXPECT_TRUE(fakes_.messages.shown.empty());
 }
@@ -93,14 +96,18 @@ TEST_F(UserDialogs, SaveLoginInfoRewritesTheUserRecordOnly) {
 TEST_F(UserDialogs, SaveLoginInfoRefusesBlanksAndAMissingFile) {
   MakeUsers({"ann"});
   const std::string before = ReadBytes(db_.UserFile(0));
-  EXPECT_FALSE(SaveLoginInfo(db_, fakes_.services, 0, " ", "pw", ""));
+  ShownUserFile user(db_.UserFile(0), UserIdentity::Read(db_.UserFile(0)));
+  LoginInformation info(db_, user, fakes_.services);
+  EXPECT_EQ(info.Save(" ", "pw", ""), LoginInfoOutcome::BlankField);
   EXPECT_EQ(LastMessage(), "The User Name and Password field must have at least one valid character");
   EXPECT_EQ(LastTitle(), "Keyloft");
-  EXPECT_FALSE(SaveLoginInfo(db_, fakes_.services, 0, "ann", "", "hint"));
+  EXPECT_EQ(info.Save("ann", "", "hint"), LoginInfoOutcome::BlankField);
   EXPECT_EQ(ReadBytes(db_.UserFile(0)), before);
 
-  EXPECT_FALSE(SaveLoginInfo(db_, fakes_.services, 5, "ann", "pw", ""));
-  EXPECT_NE(LastMessage().find("Error 53"), std::string::npos) << LastMessage();
+  // Writing record 1 of a missing file would make a new, empty user.
+  ShownUserFile missing(db_.UserFile(5), UserIdentity::Read(db_.UserFile(5)));
+  EXPECT_EQ(LoginInformation(db_, missing, fakes_.services).Save("ann", "pw", ""), LoginInfoOutcome::ChangedElsewhere);
+  EXPECT_EQ(LastMessage(), kChangedElsewhereMessage);
   EXPECT_FALSE(std::filesystem::exists(db_.UserFile(5)));
 }
 

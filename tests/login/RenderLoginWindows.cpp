@@ -19,6 +19,7 @@
 
 #include "login/ui/frmEditUser.h"
 #include "login/ui/frmLogin.h"
+#include "platform/qt/OwnedDialog.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
@@ -31,7 +32,7 @@ using keyloft::frmLogin;
 using keyloft::test::SavePng;
 
 frmLogin* OpenLogin(keyloft::Database& db, keyloft::test::FakeServices& fakes) {
-  auto* login = new frmLogin(db, fakes.services, [](std::int32_t) {});
+  auto* login = new frmLogin(db, fakes.services, [](std::int32_t, const keyloft::UserIdentity&) {});
   login->Load();
   login->show();
   return login;
@@ -101,8 +102,9 @@ int main(int argc, char** argv) {
 
   QWidget accountWindow;
   accountWindow.show();
-  keyloft::frmEditUser::Open(&accountWindow, db, fakes.services, 0);
-  auto* editUser = accountWindow.findChild<QDialog*>(QStringLiteral("frmEditUser"));
+  keyloft::ShownUserFile user(db.UserFile(0), keyloft::UserIdentity::Read(db.UserFile(0)));
+  auto* editUser = keyloft::frmEditUser::Create(db, fakes.services, user);
+  keyloft::ShowOverDisabledOwner(editUser, &accountWindow);
   SavePng(editUser, out, "edit-user");
   editUser->findChild<QToolButton*>(QStringLiteral("RevealPassword"))->click();
   SavePng(editUser, out, "edit-user-shown");

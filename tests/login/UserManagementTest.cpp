@@ -1,7 +1,16 @@
 #include "login/UserManagement.h"
 
+#include <functional>
+#include <map>
+
 #include "login/ExportName.h"
 #include "login/Login.h"
+#include "login/NewUser.h"
+#include "login/UserFileCopy.h"
+#include "platform/Error.h"
+#include "platform/OsFile.h"
+#include "platform/TempFile.h"
+#include "store/KeyTables.h"
 #include "tests/login/LoginFixture.h"
 
 namespace keyloft {
@@ -15,6 +24,15 @@ class UserManagement : public test::LoginFixture {
  protected:
   // For an import that changes nothing.
   static void ListUnchanged() { ADD_FAILURE() << "the list was shown as changed"; }
+
+  // Every file of the app folder but the lock's, byte for byte.
+  std::map<std::filesystem::path, std::string> Files() const {
+    std::map<std::filesystem::path, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(app_.path()))
+      if (entry.is_regular_file() && entry.path().filename() != os::kLockFileName)
+        files[entry.path()] = ReadBytes(entry.path());
+    return files;
+  }
 };
 
 TEST_F(UserManagement, DeleteNeedsThePasswordAndTwoYeses) {
@@ -48,6 +66,79 @@ TEST_F(UserManagement, DeleteNeedsThePasswordAndTwoYeses) {
   EXPECT_EQ(fakes_.messages.shown[1].text, "This will delete the user and all of it's contents!\r\nAre you sure?");
 }
 
+TEST_F(UserManagement, AStaleListActsOnNoOtherUserAndIsLoadedAnew) {
+  const struct {
+    const char* what;
+    const char* title;
+    std::function<void()> act;
+  } cases[] = {
+      {"delete", "Delete User",
+       [this] {
+         fakes_.messages.answers = {Answer::Yes, Answer::Yes};
+         EXPECT_EQ(DeleteUser(context_, "pw bob"), DeleteOutcome::ChangedElsewhere);
+       }},
+      {"login", "Login",
+       [this] { EXPECT_EQ(LoginNow(context_, "pw bob").kind, LoginOutcome::Kind::ChangedElsewhere); }},
+      {"export", "Export",
+       [this] {
+         fakes_.files.answers = {app_.path() / "bob.klf"};
+         ExportUser(context_);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(db_.DbFolder());
+    MakeUsers({"alice", "bob", "carol"});
+    ASSERT_TRUE(StartUp(context_));
+    context_.list.Select(1);
+    Database other(app_.path());
+    other.DeleteUserFile(other.UserFile(0), 0, 3);  // another window deletes alice: bob is user 0 now
+    const auto before = Files();
+    fakes_.messages.shown.clear();
+
+    c.act();
+
+    EXPECT_TRUE(Files() == before);
+    EXPECT_EQ(LastMessage(), kChangedElsewhereMessage);
+    EXPECT_EQ(LastTitle(), c.title);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"bob", "carol"}));
+    EXPECT_EQ(context_.list.selected(), 0) << "bob stays selected";
+  }
+}
+
+TEST_F(UserManagement, AUserFileThatCannotBeReadIsDeletedAfterTwoWarningsInsteadOfThePassword) {
+  MakeUsers({"ann", "bob", "cy"});
+  WriteBytes(db_.UserFile(1), "too short");
+  ASSERT_TRUE(StartUp(context_));
+  context_.list.Select(1);
+
+  fakes_.messages.answers = {Answer::Yes, Answer::No};
+  EXPECT_EQ(DeleteUser(context_, "anything"), DeleteOutcome::Kept);
+  ASSERT_EQ(fakes_.messages.shown.size(), 2u);
+  for (const auto& question : fakes_.messages.shown)
+    EXPECT_NE(question.text.find("its password cannot be checked"), std::string::npos) << question.text;
+  EXPECT_EQ(ReadBytes(db_.UserFile(1)), "too short");
+
+  fakes_.messages.answers = {Answer::Yes, Answer::Yes};
+  EXPECT_EQ(DeleteUser(context_, ""), DeleteOutcome::Deleted);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "cy"}));
+  EXPECT_EQ(db_.ReadRecord(db_.UserFile(1), 1).Field(2), "cy");
+}
+
+TEST_F(UserManagement, AUserAddedAfterAnotherWindowsChangeTakesTheNextNumberAndTheListIsLoadedAnew) {
+  MakeUsers({"ann", "bob"});
+  ASSERT_TRUE(StartUp(context_));
+  Database(app_.path()).WriteRecord({"", "zed", "pw", "", "", ""}, db_.UserFile(2), 0);  // another window's new user
+
+  ASSERT_TRUE(CreateUser(context_, "new", "pw", "pw", ""));
+
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "bob", "zed", "new"}));
+  EXPECT_EQ(context_.list.selected(), 3);
+  EXPECT_EQ(db_.ReadRecord(db_.UserFile(3), 1).Field(2), "new");
+  context_.list.Select(2);
+  EXPECT_EQ(LoginNow(context_, "pw").kind, LoginOutcome::Kind::LoggedIn);
+}
+
 TEST_F(UserManagement, DeleteRenumbersTheLaterUsersAndSelectsTheLast) {
   MakeUsers({"u0", "u1", "u2", "u3"});
   WriteBytes(db_.IdFile(), std::string("\x03\x00\x00\x00", 4));
@@ -70,7 +161,7 @@ TEST_F(UserManagement, DeletingTheOnlyUserBringsBackThePlaceholder) {
   EXPECT_TRUE(context_.list.holdsPlaceholder());
   EXPECT_FALSE(context_.list.deleteAndExportEnabled());
   EXPECT_TRUE(context_.table.at(0).password.empty());
-  EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
+  EXPECT_TRUE(DbFiles().empty());
 }
 
 TEST_F(UserManagement, ExportThenImportAddsAnIdenticalUser) {
@@ -124,14 +215,23 @@ TEST_F(UserManagement, ExportReplacesAnExistingFileAndReportsFailures) {
   ExportUser(context_);
   EXPECT_EQ(ReadBytes(existing), ReadBytes(db_.UserFile(0)));
 
+  // A missing folder fails at the first write, a folder in the file's place
+  // at the last step; either message names the chosen file, never a scratch file.
   const auto unreachable = app_.path() / "missing folder" / "x.klf";
-  fakes_.files.answers = {unreachable};
-  ExportUser(context_);
-  EXPECT_EQ(LastTitle(), "Export");
-  EXPECT_NE(LastMessage().find("could not be exported"), std::string::npos) << LastMessage();
-  EXPECT_NE(LastMessage().find("\"" + unreachable.string() + "\": "), std::string::npos) << LastMessage();
-  EXPECT_EQ(LastMessage().find(".partial"), std::string::npos) << LastMessage();
+  const auto folderInTheWay = app_.path() / "taken.klf";
+  std::filesystem::create_directory(folderInTheWay);
+  for (const auto& target : {unreachable, folderInTheWay}) {
+    SCOPED_TRACE(target.string());
+    fakes_.files.answers = {target};
+    ExportUser(context_);
+    EXPECT_EQ(LastTitle(), "Export");
+    EXPECT_NE(LastMessage().find("could not be exported"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("\"" + target.string() + "\": "), std::string::npos) << LastMessage();
+    EXPECT_EQ(LastMessage().find(".tmp-"), std::string::npos) << LastMessage();
+  }
   EXPECT_FALSE(std::filesystem::exists(app_.path() / "missing folder"));
+  for (const auto& entry : std::filesystem::directory_iterator(app_.path()))
+    EXPECT_FALSE(os::IsTempFileName(entry.path().filename().string())) << "left behind: " << entry.path();
 }
 
 TEST_F(UserManagement, ExportProposesTheUserNameAsAFileName) {
@@ -190,49 +290,65 @@ TEST_F(UserManagement, ImportIntoAnEmptyInstallation) {
 TEST_F(UserManagement, ImportRefusesWhatIsNotAnExportedUserFile) {
   MakeUsers({"ann"});
   const std::string good = ReadBytes(db_.UserFile(0));
-  std::filesystem::create_directories(db_.DbFolder());
+  const auto candidate = [&](const char* name, const std::string& bytes) {
+    WriteBytes(app_.path() / name, bytes);
+    return app_.path() / name;
+  };
   std::string badSalt = good;
   badSalt[3] = ' ';
-  db_.WriteRecord({"", "   ", "pw", "", "", ""}, app_.path() / "blank", 0);
+  const auto blank = app_.path() / "blank";
+  db_.WriteRecord({"", "   ", "pw", "", "", ""}, blank, 0);
+  // Far too large to be a user, and never read into memory whole.
+  const auto huge = candidate("huge.klf", good);
+  std::filesystem::resize_file(huge, (kMaxImportBytes / kRecordSize + 1) * kRecordSize);
+  const auto other = app_.path() / "other.klf";
+  {
+    const test::TempFolder tables;
+    KeyTables::Random().WriteNewFile(tables.path() / kKeyTableFileName);
+    LoadKeyTables(tables.path());
+    db_.WriteRecord({"hint", "eve", "pw eve", "", "", ""}, other, 0);
+    LoadKeyTables(tables.path() / "no-such-folder");
+  }
   struct Case {
     const char* what;
-    std::optional<std::string> bytes;  // nothing: use the blank-name file
-    const char* says;
+    std::filesystem::path file;
+    std::vector<const char*> says;
   };
   const Case cases[] = {
-      {"empty", std::string(), "is not a whole number"},
-      {"a partial record", good.substr(0, 3799), "is not a whole number"},
-      {"a record and a bit", good + "x", "is not a whole number"},
-      {"not a salt", badSalt, "not a user record"},
-      {"blank user name", std::nullopt, "holds no user name"},
+      {"empty", candidate("empty.klf", ""), {"is not a whole number"}},
+      {"a partial record", candidate("partial.klf", good.substr(0, 3799)), {"is not a whole number"}},
+      {"a record and a bit", candidate("more.klf", good + "x"), {"is not a whole number"}},
+      {"not a salt", candidate("salt.klf", badSalt), {"not a user record"}},
+      {"blank user name", blank, {"holds no user name"}},
+      {"above the size limit", huge, {"64 MiB"}},
+      {"another key table", other, {"written with another key table", "keytable.bin"}},
   };
   ASSERT_TRUE(StartUp(context_));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto file = app_.path() / "blank";
-    if (c.bytes) WriteBytes(file = app_.path() / "candidate.klf", *c.bytes);
-    fakes_.files.answers = {file};
+    fakes_.files.answers = {c.file};
     ImportUser(context_, ListUnchanged);
-    EXPECT_NE(LastMessage().find(c.says), std::string::npos) << LastMessage();
+    EXPECT_EQ(LastMessage().rfind("\"" + c.file.string() + "\" cannot be imported: ", 0), 0u) << LastMessage();
+    for (const char* part : c.says) EXPECT_NE(LastMessage().find(part), std::string::npos) << LastMessage();
     EXPECT_EQ(LastTitle(), "Import");
-    EXPECT_FALSE(std::filesystem::exists(db_.UserFile(1)));
+    EXPECT_EQ(DbFiles(), std::vector<std::string>{"0"});
     EXPECT_EQ(Entries().size(), 1u);
   }
 }
 
+// The copy into the `db` folder never replaces a file that another program
+// has put under the new number in the meantime, and leaves no temp file.
 TEST_F(UserManagement, ImportNeverOverwritesAUserFile) {
-  MakeUsers({"ann", "bob", "cy"});
-  ASSERT_TRUE(StartUp(context_));
-  const auto exported = app_.path() / "x.klf";
-  WriteBytes(exported, ReadBytes(db_.UserFile(0)));
-  // Another program left a gap after start-up: two files, the next number (2) is taken.
-  std::filesystem::remove(db_.UserFile(1));
-  const std::string cy = ReadBytes(db_.UserFile(2));
-  fakes_.files.answers = {exported};
-  ImportUser(context_, ListUnchanged);
-  EXPECT_NE(LastMessage().find("could not be imported"), std::string::npos) << LastMessage();
-  EXPECT_NE(LastMessage().find("Error 58"), std::string::npos) << LastMessage();
-  EXPECT_EQ(ReadBytes(db_.UserFile(2)), cy);
+  MakeUsers({"ann", "bob"});
+  const std::string bob = ReadBytes(db_.UserFile(1));
+  try {
+    CopyToNewFile(db_.UserFile(0), db_.UserFile(1));
+    ADD_FAILURE() << "copied over bob";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrFileExists);
+  }
+  EXPECT_EQ(ReadBytes(db_.UserFile(1)), bob);
+  EXPECT_EQ(DbFiles(), (std::vector<std::string>{"0", "1"}));
 }
 
 }  // namespace

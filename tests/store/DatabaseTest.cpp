@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/Error.h"
 #include "store/KeyTables.h"
 #include "tests/store/SlowCipher.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 namespace keyloft {
@@ -32,6 +34,15 @@ class Store : public testing::Test {
     db_.WriteRecord({"hint", "user", "password", "", "", ""}, path, 0);
     for (int i = 1; i <= accounts; ++i) db_.WriteRecord(Account(i), path, i + 1);
     return path;
+  }
+
+  // The names in the `db` folder, sorted.
+  std::vector<std::string> DbNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(db_.DbFolder()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   int ErrorNumber(const std::function<void()>& action) {
@@ -178,26 +189,114 @@ TEST_F(Store, DeleteRecordKeepsTheOthersInOrder) {
     EXPECT_EQ(db_.ReadRecord(path, 1).Field(2), "user");
     for (std::size_t i = 0; i < c.kept.size(); ++i)
       EXPECT_EQ(db_.ReadRecord(path, static_cast<std::int32_t>(i + 2)).fields, Account(c.kept[i]));
-    EXPECT_FALSE(std::filesystem::exists(db_.TempFile()));
+    EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
     std::filesystem::remove(path);
   }
 }
 
-TEST_F(Store, DeleteRecordDiscardsALeftoverTempFile) {
+// A temp file of another operation, in this process or another, is never
+// touched, whatever its name.
+TEST_F(Store, AnotherOperationsTempFileIsLeftAlone) {
   const auto path = MakeUser(0, 2);
-  WriteBytes(db_.TempFile(), "left by an interrupted run");
+  const auto other = db_.DbFolder() / "0.tmp-0123456789abcdef";
+  WriteBytes(other, "being written by another process");
   db_.DeleteRecord(path, 2);
-  EXPECT_EQ(std::filesystem::file_size(path), 2u * kRecordSize);
-  EXPECT_EQ(db_.ReadRecord(path, 2).fields, Account(2));
-  EXPECT_FALSE(std::filesystem::exists(db_.TempFile()));
+  db_.WriteRecord(Account(7), path, 2);
+  db_.WriteRecord(Account(8), path, 3);
+  EXPECT_EQ(ReadBytes(other), "being written by another process");
+  EXPECT_EQ(DbNames(), (std::vector<std::string>{"0", "0.tmp-0123456789abcdef"}));
+  EXPECT_EQ(db_.ReadRecord(path, 3).fields, Account(8));
 }
 
-TEST_F(Store, FailedDeleteRecordLeavesTheUserFileAsItWas) {
-  const auto path = MakeUser(0, 2);
+// A write that fails half-way (here at a file size limit, as on a full disk)
+// leaves every file as it was: no partial record, no new user file, no temp
+// file.
+TEST_F(Store, FailedWritesLeaveEveryFileAsItWas) {
+  const auto path = MakeUser(0, 3);  // 15200 bytes
   const std::string original = ReadBytes(path);
-  std::filesystem::create_directory(db_.TempFile());  // the temp file cannot be made
-  EXPECT_NE(ErrorNumber([&] { db_.DeleteRecord(path, 2); }), 0);
-  EXPECT_EQ(ReadBytes(path), original);
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+    rlim_t limit;
+  };
+  const Case cases[] = {
+      {"append", [&] { db_.WriteRecord(Account(9), path, 5); }, 15200 + 2120},
+      {"replace", [&] { db_.WriteRecord(Account(9), path, 2); }, 10000},
+      {"delete a record", [&] { db_.DeleteRecord(path, 2); }, 5000},
+      {"create", [&] { db_.WriteRecord(Account(9), db_.UserFile(1), 0); }, 2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int number = 0;
+    {
+      test::FileSizeLimit limit(c.limit);
+      number = ErrorNumber(c.action);
+    }
+    EXPECT_EQ(number, kErrDiskFull);
+    EXPECT_TRUE(ReadBytes(path) == original) << std::filesystem::file_size(path) << " bytes";
+    EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
+  }
+}
+
+// An append cut off by a killed process leaves part of a record behind the
+// last whole one. It never is a record: the next write drops it, and so does
+// CutPartialRecord, which leaves a file of less than one record alone.
+TEST_F(Store, APartialRecordAtTheEndIsNeverARecord) {
+  const auto path = MakeUser(0, 1);
+  const std::string whole = ReadBytes(path);
+  const std::string cutOff(2120, 'p');
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+    std::size_t records;
+  };
+  const Case cases[] = {
+      {"append", [&] { db_.WriteRecord(Account(2), path, 3); }, 3},
+      {"replace", [&] { db_.WriteRecord(Account(1), path, 2); }, 2},
+      {"delete a record", [&] { db_.DeleteRecord(path, 3); }, 2},
+      {"cut", [&] { Database::CutPartialRecord(path); }, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(path, whole + cutOff);
+    c.action();
+    EXPECT_EQ(std::filesystem::file_size(path), c.records * kRecordSize);
+    EXPECT_EQ(db_.ReadRecord(path, 2).fields, Account(1));
+  }
+  WriteBytes(path, "short");
+  Database::CutPartialRecord(path);
+  EXPECT_EQ(ReadBytes(path), "short");
+}
+
+TEST_F(Store, OnlyFilesOfWholeRecordsWithASaltAreRecordFiles) {
+  const auto path = MakeUser(0, 1);
+  const std::string good = ReadBytes(path);
+  std::string spaceInSalt = good;
+  spaceInSalt[5] = ' ';
+  std::string zero = good;
+  zero[2000] = '\0';
+  std::string text;
+  while (text.size() < 2 * kRecordSize) text += "A line of text, as a stray file holds.\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool isRecordFile;
+  };
+  const Case cases[] = {
+      {"a user file", good, true},
+      {"one with part of a record more", good + "x", true},
+      {"less than a record", good.substr(0, kRecordSize - 1), false},
+      {"empty", "", false},
+      {"text", text, false},
+      {"a space in the salt", spaceInSalt, false},
+      {"a zero byte in a field", zero, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(path, c.bytes);
+    EXPECT_EQ(Database::IsRecordFile(path), c.isRecordFile);
+  }
+  EXPECT_FALSE(Database::IsRecordFile(db_.UserFile(5)));
 }
 
 TEST_F(Store, DeleteUserFileRenumbersTheLaterUsers) {

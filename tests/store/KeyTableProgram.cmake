@@ -17,3 +17,23 @@ if(second EQUAL 0 OR NOT before STREQUAL after OR NOT said MATCHES "error 58")
   message(FATAL_ERROR "a second run overwrote the file or did not say why it refused: ${said}")
 endif()
 file(REMOVE "${file}")
+
+# In an app folder whose db folder holds user files, the program refuses to
+# write the app folder's key table file and says why; without user files it
+# writes it.
+set(app "${WORK_DIR}/keytable-app")
+file(REMOVE_RECURSE "${app}")
+file(MAKE_DIRECTORY "${app}/db")
+file(COPY "${PROGRAM}" DESTINATION "${app}")
+get_filename_component(name "${PROGRAM}" NAME)
+file(WRITE "${app}/db/0" "a user file")
+execute_process(COMMAND "${app}/${name}" RESULT_VARIABLE refused OUTPUT_QUIET ERROR_VARIABLE said)
+if(refused EQUAL 0 OR EXISTS "${app}/keytable.bin" OR NOT said MATCHES "holds user files")
+  message(FATAL_ERROR "the key table file was written beside user files, or the program did not say why not: ${said}")
+endif()
+file(REMOVE "${app}/db/0")
+execute_process(COMMAND "${app}/${name}" RESULT_VARIABLE wrote OUTPUT_QUIET)
+if(NOT wrote EQUAL 0 OR NOT EXISTS "${app}/keytable.bin")
+  message(FATAL_ERROR "without user files the app folder's key table file was not written: ${wrote}")
+endif()
+file(REMOVE_RECURSE "${app}")

@@ -71,10 +71,13 @@ TEST_F(KeyTableFile, AFileMadeByTheProgramIsUsedByTheStore) {
   const auto user = db.UserFile(0);
   db.WriteRecord({"hint", "alice", "secret", "", "", ""}, user, 0);
   EXPECT_EQ(db.ReadRecord(user, 1).Field(3), "secret");
+  EXPECT_FALSE(WrittenWithOtherKeyTable(db.CurrentRecord()));
 
-  // The same record read with the built-in tables is garbage: the file's keys were used.
+  // The same record read with the built-in tables is garbage: the file's keys
+  // were used. Its empty fields show it.
   LoadKeyTables(folder_.path() / "no-such-folder");
   EXPECT_NE(db.ReadRecord(user, 1).Field(3), "secret");
+  EXPECT_TRUE(WrittenWithOtherKeyTable(db.CurrentRecord()));
 }
 
 TEST_F(KeyTableFile, BadFilesAreRefusedByName) {
@@ -114,6 +117,7 @@ TEST_F(KeyTableFile, AnExistingFileIsNeverOverwritten) {
   WriteBytes(File(), "keep me");
   EXPECT_THROW(KeyTables::Random().WriteNewFile(File()), Error);
   EXPECT_EQ(ReadBytes(File()), "keep me");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
 }
 
 // Only field key codes 1 to 699 are read: tables that differ from code 700 on

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/MessageBox.h"
+#include "platform/OsFile.h"
+
+namespace keyloft {
+
+// Said when a user file is no longer the one a window shows; nothing has
+// been written.
+inline constexpr char kChangedElsewhereMessage[] =
+    "The user files were changed by another Keyloft window, so nothing was changed here. The users are shown again "
+    "as they are now.";
+
+// Record 1 of a user file as a window read it, byte for byte: the first 3800
+// bytes of the file (fewer when it is shorter), or the number of the error
+// that kept them from being read. Every write of a user record gives it a
+// fresh salt, so while these bytes stay the same the file holds the same
+// user, unchanged. Windows know their users by them, not only by number.
+class UserIdentity {
+ public:
+  // Never fails: a file that cannot be read gives an identity that says so.
+  static UserIdentity Read(const std::filesystem::path& userFile);
+
+  // True when the file at `userFile` still holds this record 1 and, when
+  // `records` is given, that many whole records. A file that is gone is never
+  // the one a window shows.
+  bool StillHeldBy(const std::filesystem::path& userFile, std::optional<std::int64_t> records = {}) const;
+
+  bool operator==(const UserIdentity&) const = default;
+
+ private:
+  std::string record1_;
+  int error_ = -1;  // 0 once read; -1 while nothing has been read
+};
+
+// Takes the installation lock of the `db` folder that holds `userFile` and,
+// when the file still holds `shown` (and `records` whole records, when
+// given), runs `work` while it holds the lock: a write, or a read that must
+// see one user's file whole. False, with nothing run, when the file is no
+// longer the one the window shows. A lock that stays busy is an Error, like
+// any failure of `work`.
+template <typename Work>
+bool IfStillShown(const std::filesystem::path& userFile, const UserIdentity& shown, std::optional<std::int64_t> records,
+                  Work&& work) {
+  os::InstallationLock lock(userFile.parent_path());
+  if (!shown.StillHeldBy(userFile, records)) return false;
+  work();
+  return true;
+}
+
+// The user file of the account window and of the dialogs it opens: its path
+// and record 1 as the window last read or wrote it; the account list holds
+// the number of records. Once another window is found to have changed the
+// file, it stays changed: the window is told so, once, and goes back to the
+// login window.
+class ShownUserFile {
+ public:
+  ShownUserFile(std::filesystem::path path, UserIdentity identity)
+      : path_(std::move(path)), identity_(std::move(identity)) {}
+
+  const std::filesystem::path& Path() const { return path_; }
+
+  // As the free IfStillShown; when `work` has run, record 1 is read again
+  // under the lock, as this window's own.
+  template <typename Work>
+  bool IfStillShown(std::optional<std::int64_t> records, Work&& work) {
+    if (changedElsewhere_) return false;
+    changedElsewhere_ = !keyloft::IfStillShown(path_, identity_, records, [&] {
+      work();
+      identity_ = UserIdentity::Read(path_);
+    });
+    return !changedElsewhere_;
+  }
+
+  // Shows kChangedElsewhereMessage; after the box is closed the window is told,
+  // the first time only.
+  void SayChangedElsewhere(MessageBox& messages, const std::string& title);
+  void WhenChangedElsewhere(std::function<void()> tell) { tell_ = std::move(tell); }
+
+ private:
+  std::filesystem::path path_;
+  UserIdentity identity_;
+  bool changedElsewhere_ = false;
+  std::function<void()> tell_;
+};
+
+}  // namespace keyloft

@@ -1,0 +1,309 @@
+// Kills a process with SIGKILL while it changes user files, at varied
+// moments, and checks what the next start finds: every user file whole, each
+// user as before or as after the operation, none lost, renumbered wrongly or
+// mixed with another, and no empty user file.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "login/UserFileCopy.h"
+#include "login/UserFolder.h"
+#include "platform/OsFile.h"
+#include "platform/TempFile.h"
+#include "store/RecordCodec.h"
+#include "store/SaltGenerator.h"
+#include "store/database.h"
+#include "tests/support/TempFolder.h"
+
+namespace keyloft {
+namespace {
+
+using test::TempFolder;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kUsers = 4;
+constexpr int kAccounts = 300;
+
+// Every user by number, each as its records' texts, user record first.
+using User = std::vector<Fields>;
+using State = std::vector<User>;
+
+User MakeUser(const std::string& name) {
+  User user{{"hint of " + name, name, "password of " + name, "", "", ""}};
+  for (int i = 1; i <= kAccounts; ++i) {
+    const std::string a = name + " account " + std::to_string(i);
+    user.push_back({a, a + " login", a + " password", a + ".example", a + "@example.org", "notes on " + a});
+  }
+  return user;
+}
+
+// Writes the records in one go, through the cipher, as the store would.
+void WriteUserFile(const std::filesystem::path& path, const User& user) {
+  SaltGenerator salts;
+  std::string bytes(user.size() * kRecordSize, '\0');
+  for (std::size_t r = 0; r < user.size(); ++r) {
+    PlainFields plain;
+    for (std::size_t f = 0; f < kFieldCount; ++f) plain[f] = user[r][f];
+    EncipherRecord(salts.Next(), plain, bytes.data() + r * kRecordSize);
+  }
+  test::WriteBytes(path, bytes);
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(std::filesystem::file_size(path), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+// One kind of change: what the child runs, and the users it leaves.
+struct Operation {
+  const char* name;
+  std::function<void(Database&, std::mt19937&)> run;
+  std::function<State(State, std::mt19937&)> after;
+};
+
+class Crash : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    source_ = new TempFolder;
+    Database db(source_->path());
+    std::filesystem::create_directories(db.DbFolder());
+    for (int u = 0; u < kUsers; ++u) {
+      before_.push_back(MakeUser("user " + std::to_string(u)));
+      WriteUserFile(db.UserFile(u), before_.back());
+      known_[ReadBytes(db.UserFile(u))] = before_.back();
+    }
+    imported_ = MakeUser("imported");
+    WriteUserFile(source_->path() / "imported.klf", imported_);
+    known_[ReadBytes(source_->path() / "imported.klf")] = imported_;
+    test::WriteBytes(source_->path() / "export.klf", "an earlier export");
+  }
+  static void TearDownTestSuite() { delete source_; }
+
+  // A fresh copy of the installation.
+  void Restore() {
+    std::filesystem::remove_all(app_.path());
+    std::filesystem::copy(source_->path(), app_.path(), std::filesystem::copy_options::recursive);
+  }
+
+  // Runs the operation in a child process and kills it after `delay`, or lets
+  // it end when there is none. Gives the time from the operation's start to
+  // the child's end, and whether the kill came before that end.
+  std::pair<Clock::duration, bool> RunInChild(const Operation& op, unsigned seed,
+                                              std::optional<Clock::duration> delay) {
+    int ready[2];
+    EXPECT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(ready[0]);
+      Database db(app_.path());
+      std::mt19937 random(seed);
+      const char go = 'g';
+      if (write(ready[1], &go, 1) != 1) _exit(3);
+      try {
+        op.run(db, random);
+      } catch (...) {
+        _exit(1);
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    char go = 0;
+    EXPECT_EQ(read(ready[0], &go, 1), 1);
+    close(ready[0]);
+    const auto start = Clock::now();
+    if (delay) {
+      std::this_thread::sleep_for(*delay);
+      kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!delay) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << op.name << " failed in the child";
+    }
+    return {Clock::now() - start, WIFSIGNALED(status)};
+  }
+
+  // The users the next start finds, after checking what a kill may leave.
+  State Found() {
+    Database db(app_.path());
+    for (std::int32_t n : db.UserFileNumbers()) {
+      EXPECT_TRUE(Database::IsRecordFile(db.UserFile(n))) << "user file " << n << " is empty or not whole";
+    }
+    {
+      os::InstallationLock lock(db.DbFolder());
+      TidyUserFolder(db);
+    }
+    State found;
+    const auto numbers = db.UserFileNumbers();
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      const auto path = db.UserFile(numbers[i]);
+      EXPECT_EQ(numbers[i], static_cast<std::int32_t>(i)) << "a gap in the numbering";
+      const auto size = std::filesystem::file_size(path);
+      EXPECT_TRUE(size > 0 && size % kRecordSize == 0) << path << " has " << size << " bytes";
+      found.push_back(Texts(db, path));
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(db.DbFolder())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == os::kLockFileName || os::IsTempFileName(name) ||
+                  std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+          << "a stray file: " << name;
+    }
+    return found;
+  }
+
+  // The texts of a user file's records. Files byte for byte as in the
+  // installation's copy are known already; the others are deciphered.
+  static User Texts(Database& db, const std::filesystem::path& path) {
+    const std::string bytes = ReadBytes(path);
+    if (const auto known = known_.find(bytes); known != known_.end()) return known->second;
+    User user;
+    for (const auto& record : db.ReadRecords(path, 1, static_cast<std::int32_t>(bytes.size() / kRecordSize)))
+      user.push_back(record.fields);
+    return user;
+  }
+
+  static std::vector<Operation> Operations() {
+    const auto pick = [](std::mt19937& random, int from, int to) {
+      return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    const auto changed = [](int r) {
+      const std::string t = "changed " + std::to_string(r);
+      return Fields{t, t + " login", t + " password", t + ".example", "", "notes " + t};
+    };
+    return {
+        {"DeleteRecord",
+         [=](Database& db, std::mt19937& random) {
+           const int u = pick(random, 0, kUsers - 1);
+           db.DeleteRecord(db.UserFile(u), pick(random, 2, kAccounts + 1));
+         },
+         [=](State s, std::mt19937& random) {
+           auto& user = s[static_cast<std::size_t>(pick(random, 0, kUsers - 1))];
+           user.erase(user.begin() + (pick(random, 2, kAccounts + 1) - 1));
+           return s;
+         }},
+        {"WriteRecord replacing",
+         [=](Database& db, std::mt19937& random) {
+           const int u = pick(random, 0, kUsers - 1), r = pick(random, 1, kAccounts + 1);
+           db.WriteRecord(changed(r), db.UserFile(u), r);
+         },
+         [=](State s, std::mt19937& random) {
+           const int u = pick(random, 0, kUsers - 1), r = pick(random, 1, kAccounts + 1);
+           s[static_cast<std::size_t>(u)][static_cast<std::size_t>(r - 1)] = changed(r);
+           return s;
+         }},
+        {"WriteRecord appending",
+         [=](Database& db, std::mt19937& random) {
+           db.WriteRecord(changed(0), db.UserFile(pick(random, 0, kUsers - 1)), kAccounts + 2);
+         },
+         [=](State s, std::mt19937& random) {
+           s[static_cast<std::size_t>(pick(random, 0, kUsers - 1))].push_back(changed(0));
+           return s;
+         }},
+        {"creating a user",
+         [](Database& db, std::mt19937&) {
+           db.WriteRecord({"hint", "new", "password", "", "", ""}, db.UserFile(kUsers), 0);
+         },
+         [](State s, std::mt19937&) {
+           s.push_back({{"hint", "new", "password", "", "", ""}});
+           return s;
+         }},
+        {"importing a user",
+         [](Database& db, std::mt19937&) { CopyToNewFile(db.AppFolder() / "imported.klf", db.UserFile(kUsers)); },
+         [](State s, std::mt19937&) {
+           s.push_back(imported_);
+           return s;
+         }},
+        {"DeleteUserFile",
+         [=](Database& db, std::mt19937& random) {
+           const int p = pick(random, 0, kUsers - 1);
+           db.DeleteUserFile(db.UserFile(p), p, kUsers);
+         },
+         [=](State s, std::mt19937& random) {
+           s.erase(s.begin() + pick(random, 0, kUsers - 1));
+           return s;
+         }},
+        {"exporting a user",
+         [=](Database& db, std::mt19937& random) {
+           CopyReplacing(db.UserFile(pick(random, 0, kUsers - 1)), db.AppFolder() / "export.klf");
+         },
+         [](State s, std::mt19937&) { return s; }},
+    };
+  }
+
+  static TempFolder* source_;
+  static State before_;
+  static User imported_;
+  static std::unordered_map<std::string, User> known_;
+  TempFolder app_;
+};
+
+TempFolder* Crash::source_ = nullptr;
+State Crash::before_;
+User Crash::imported_;
+std::unordered_map<std::string, User> Crash::known_;
+
+int Trials() {
+  const char* more = std::getenv("KEYLOFT_CRASH_TRIALS");
+  return more ? std::max(1, std::atoi(more)) : 105;
+}
+
+TEST_F(Crash, AKilledOperationLeavesEveryUserAsBeforeOrAsAfter) {
+  const auto ops = Operations();
+  // How long each operation takes here, so that the kills fall across it.
+  std::vector<Clock::duration> takes;
+  for (const auto& op : ops) {
+    Restore();
+    takes.push_back(RunInChild(op, 1, std::nullopt).first);
+  }
+  std::vector<int> killed(ops.size()), asBefore(ops.size());
+  std::mt19937 moments(20261213);
+  const int trials = Trials();
+  for (int trial = 0; trial < trials; ++trial) {
+    const std::size_t o = static_cast<std::size_t>(trial) % ops.size();
+    const auto& op = ops[o];
+    const auto seed = static_cast<unsigned>(trial);
+    const auto delay = std::chrono::duration_cast<Clock::duration>(
+        takes[o] * std::uniform_real_distribution<double>(0.0, 1.2)(moments));
+    const double micros = std::chrono::duration<double, std::micro>(delay).count();
+    SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << op.name << " killed after " << micros << " us");
+    Restore();
+    const std::string exportedBefore = ReadBytes(app_.path() / "export.klf");
+    killed[o] += RunInChild(op, seed, delay).second;
+
+    const State found = Found();
+    std::mt19937 random(seed);
+    const State after = op.after(before_, random);
+    EXPECT_TRUE(found == before_ || found == after) << "the users are neither as before nor as after";
+    asBefore[o] += found == before_ && found != after;
+
+    const std::string exported = ReadBytes(app_.path() / "export.klf");
+    bool exportWhole = exported == exportedBefore;
+    for (int u = 0; u < kUsers; ++u)
+      exportWhole = exportWhole || exported == ReadBytes(Database(app_.path()).UserFile(u));
+    EXPECT_TRUE(exportWhole) << "the exported file is half written";
+    if (HasFailure()) break;
+  }
+  for (std::size_t o = 0; o < ops.size(); ++o)
+    std::cout << ops[o].name << ": killed " << killed[o] << " times while at work, found as before " << asBefore[o]
+              << " times\n";
+}
+
+}  // namespace
+}  // namespace keyloft
