@@ -28,6 +28,12 @@ DeleteOutcome DeleteUser(LoginContext& context, const std::string& password) {
   auto& messages = context.services.messages;
   const std::int32_t p = context.list.selected();
   const auto& slot = context.table.at(p);
+  if (slot.otherKeyTable) {
+    messages.Show(std::string("This user cannot be deleted here: the user file was written with another key table.") +
+                      kNewLine + slot.unreadable,
+                  "Delete User");
+    return DeleteOutcome::Kept;
+  }
   // A file that cannot be read has no password to check; both questions say so.
   const bool unreadable = !slot.unreadable.empty();
   if (!unreadable && TrimSpaces(password) != TrimSpaces(slot.password)) {

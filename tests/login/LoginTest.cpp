@@ -1,4 +1,5 @@
 #include "login/Login.h"
+#include "login/UserManagement.h"
 
 #include <chrono>
 
@@ -181,6 +182,10 @@ TEST_F(StartUpAndLogin, AUserOfAnotherKeyTableIsListedAsSuchAndRefused) {
   EXPECT_EQ(LastMessage().rfind("This user cannot log in: the user file was written with another key table.", 0), 0u)
       << LastMessage();
   EXPECT_NE(LastMessage().find("keytable.bin"), std::string::npos) << LastMessage();
+  // Kept, since the right key table makes it readable again.
+  fakes_.messages.answers = {MessageBox::Answer::Yes, MessageBox::Answer::Yes};
+  EXPECT_EQ(DeleteUser(context_, ""), DeleteOutcome::Kept);
+  EXPECT_EQ(LastMessage().rfind("This user cannot be deleted here", 0), 0u) << LastMessage();
   EXPECT_TRUE(std::filesystem::exists(db_.UserFile(2)));
   context_.list.Select(1);
   EXPECT_EQ(LoginNow(context_, "pw bob").kind, LoginOutcome::Kind::LoggedIn);
