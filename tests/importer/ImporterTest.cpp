@@ -6,8 +6,9 @@
 #include "login/UserManagement.h"
 #include "login/UserTable.h"
 #include "store/KeyTables.h"
+#include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/AppFolder.h"
 
 namespace keyloft::importer {
 namespace {
@@ -45,8 +46,8 @@ class ImporterTest : public testing::Test {
     return !fs::exists(db_.IdFile()) && !fs::exists(db_.UserFile(0)) && fakes_.programs.started.empty();
   }
 
-  test::TempFolder app_;
-  test::TempFolder elsewhere_;
+  test::AppFolder app_;
+  test::AppFolder elsewhere_;
   Database db_;
   test::FakeServices fakes_;
   Importer importer_;
@@ -221,7 +222,8 @@ TEST_F(ImporterTest, AnImportedUserLogsInWithItsOwnPassword) {
   exporting.WriteRecord({"hint bob", "bob", "Bob's Secret", "", "", ""}, exporting.UserFile(0), 0);
   exporting.WriteRecord({"mail", "bob@example.org", "m41l", "mail.example.org", "", ""}, exporting.UserFile(0), 2);
   LoginContext source{exporting, fakes_.services, {}, {}};
-  ASSERT_TRUE(StartUp(source));
+  test::FakeRegistry registry;
+  ASSERT_TRUE(StartUp(source, registry));
   const auto file = elsewhere_.path() / "bob.klf";
   fakes_.files.answers = {file};
   ExportUser(source);
@@ -230,7 +232,7 @@ TEST_F(ImporterTest, AnImportedUserLogsInWithItsOwnPassword) {
   ASSERT_EQ(importer_.Import("Bob's Secret"), ImportOutcome::Imported);
 
   LoginContext target{db_, fakes_.services, {}, {}};
-  ASSERT_TRUE(StartUp(target));
+  ASSERT_TRUE(StartUp(target, registry));
   EXPECT_EQ(target.list.entries().size(), 4u);
   EXPECT_EQ(target.list.selected(), 3) << "the imported user is preselected";
   EXPECT_EQ(target.list.entries()[3], "bob");
