@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "login/Login.h"
@@ -23,6 +25,8 @@ namespace {
 
 // The rows the user list shows at once when it opens.
 constexpr int kVisibleUsers = 12;
+// How long the mouse must have been over the hint icon before the hint shows.
+constexpr int kHintDelayMs = 700;
 
 QLabel* Picture(const char* name, const QString& resource, QSize size, QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -58,7 +62,15 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
   txtPassword_->setObjectName(QStringLiteral("txtPassword"));
   txtPassword_->setEchoMode(QLineEdit::Password);
   txtPassword_->setMaxLength(FieldWidth(kPasswordField));
-  auto* image2 = Picture("Image2", QStringLiteral(":/artwork/hint.svg"), QSize(19, 19), this);
+  image2_ = Picture("Image2", QStringLiteral(":/artwork/hint.svg"), QSize(19, 19), this);
+  image2_->installEventFilter(this);
+  // Moves over the icon and over the bare surface reach mouseMoveEvent: the
+  // icon hears of moves without a button and passes them on to the window.
+  image2_->setMouseTracking(true);
+  setMouseTracking(true);
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(kHintDelayMs);
   cmdManage_ = new QPushButton(QStringLiteral("Manage Users"), this);
   cmdManage_->setObjectName(QStringLiteral("cmdManage"));
   auto* cmdLogin = new QPushButton(QStringLiteral("Login"), this);
@@ -86,7 +98,7 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
   fields->addWidget(cmbUsers_, 0, 1, 1, 2);
   fields->addWidget(label3, 1, 0);
   fields->addWidget(txtPassword_, 1, 1);
-  fields->addWidget(image2, 1, 2);
+  fields->addWidget(image2_, 1, 2);
   fields->setColumnStretch(1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdManage_);
@@ -115,16 +127,48 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
     ExportUser(context_);
     ShowUsers();
   });
+  connect(timer1_, &QTimer::timeout, this, &frmLogin::ShowHint);
 }
 
 bool frmLogin::Load() {
-  if (!StartUp(context_)) return false;
+  hint_ = std::make_unique<PasswordHint>(tooltips_, HandleOf(this));
+  if (!StartUp(context_, *DesktopRegistry())) return false;
   ShowUsers();
   // A returning user types the password and presses Enter.
   if (!context_.list.holdsPlaceholder()) txtPassword_->setFocus();
   adjustSize();
   if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   return true;
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == image2_ && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton && image2_->rect().contains(mouse->position().toPoint())) ShowHint();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmLogin::mouseMoveEvent(QMouseEvent* event) {
+  const QWidget* under = childAt(event->position().toPoint());
+  if (under == image2_) {
+    hint_->MouseOverIcon();
+  } else if (under == nullptr) {
+    hint_->MouseOverBareSurface();
+  }
+  FollowHintTimer();
+  QWidget::mouseMoveEvent(event);
+}
+
+void frmLogin::ShowHint() { hint_->Show(SelectedHint(context_)); }
+
+// Switching the timer on while it runs must not restart its interval.
+void frmLogin::FollowHintTimer() {
+  if (!hint_->TimerOn()) {
+    timer1_->stop();
+  } else if (!timer1_->isActive()) {
+    timer1_->start();
+  }
 }
 
 void frmLogin::ShowUsers() {

@@ -2,22 +2,28 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include <QWidget>
 
 #include "login/LoginContext.h"
 #include "login/UserIdentity.h"
+#include "shell/PasswordHint.h"
+#include "shell/ui/QtTooltips.h"
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace keyloft {
 
 // The login window: lists the users, preselects the last one, checks the
-// password, and offers user management from its "Manage Users" menu.
+// password, offers user management from its "Manage Users" menu, and shows
+// the selected user's password hint in a balloon from its hint icon.
 class frmLogin : public QWidget {
  public:
   // Opens the account window for a user who logged in, known by record 1 of
@@ -30,7 +36,13 @@ class frmLogin : public QWidget {
   bool Load();
   void LoginNow();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
  private:
+  void ShowHint();
+  void FollowHintTimer();
   void ShowUsers();
   void OpenNewUser();
   void DeleteSelectedUser();
@@ -43,6 +55,10 @@ class frmLogin : public QWidget {
   QMenu* mnufile_;
   QAction* mnudel_;
   QAction* mnuexport_;
+  QLabel* image2_;
+  QTimer* timer1_;
+  QtTooltips tooltips_;
+  std::unique_ptr<PasswordHint> hint_;
 };
 
 }  // namespace keyloft

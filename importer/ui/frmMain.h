@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "importer/Importer.h"
+#include "shell/PasswordHint.h"
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace keyloft::importer {
+
+// The importer's window, "Import KLF User": the user name stored in the file,
+// the password box with the hint icon beside it, "Import" and "Cancel". The
+// program ends when it closes.
+class frmMain : public QWidget {
+ public:
+  frmMain(Database& db, Services& services, TooltipWindows& tooltips);
+
+  // The start-up read of the file the command line names; false, after a
+  // message, when there is nothing to import and the window is not shown.
+  bool Load(const std::vector<std::string>& tokens);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void Import();
+  // Runs the hint timer while the hint says so.
+  void FollowHintTimer();
+
+  Importer importer_;
+  PasswordHint hint_;
+  QLabel* label7_;
+  QLineEdit* text1_;
+  QLabel* image2_;
+  QTimer* timer1_;
+};
+
+}  // namespace keyloft::importer

@@ -1,0 +1,23 @@
+#include "login/KlfFileType.h"
+
+#include "shell/mdlFileRegister.h"
+
+namespace keyloft {
+
+std::filesystem::path ImporterProgram(const std::filesystem::path& appFolder) {
+#ifdef _WIN32
+  return appFolder / "importer.exe";
+#else
+  return appFolder / "importer";
+#endif
+}
+
+std::filesystem::path KlfFileIcon(const std::filesystem::path& appFolder) { return appFolder / "klffile.ico"; }
+
+void RegisterKlfFileType(Registry& registry, const std::filesystem::path& appFolder) {
+  // The file's path is quoted, so one with blanks reaches the importer whole.
+  RegisterFileType(registry, ".klf", "KLF Document File", "KLF Import", ImporterProgram(appFolder).string(),
+                   KlfFileIcon(appFolder).string(), true, " \"%1\"");
+}
+
+}  // namespace keyloft
