@@ -5,6 +5,7 @@
 #include "login/UserRecord.h"
 #include "platform/Error.h"
 #include "platform/OsFile.h"
+#include "platform/ProgramFiles.h"
 
 namespace keyloft::importer {
 namespace {
@@ -57,7 +58,7 @@ ImportOutcome Importer::Import(const std::string& password) {
   if (!AddToEnd()) return ImportOutcome::Failed;
   messages.Show(std::string("You have successfully imported this user!") + kNewLine + "Keyloft will now start.",
                 kTitle);
-  const auto vault = db_.AppFolder() / KEYLOFT_VAULT_FILE;
+  const auto vault = db_.AppFolder() / kVaultProgramFile;
   services_.programs.StartDetached(vault, vault.root_path());
   return ImportOutcome::Imported;
 }

@@ -1,15 +1,12 @@
 #include "login/KlfFileType.h"
 
+#include "platform/ProgramFiles.h"
 #include "shell/mdlFileRegister.h"
 
 namespace keyloft {
 
 std::filesystem::path ImporterProgram(const std::filesystem::path& appFolder) {
-#ifdef _WIN32
-  return appFolder / "importer.exe";
-#else
-  return appFolder / "importer";
-#endif
+  return appFolder / kImporterProgramFile;
 }
 
 std::filesystem::path KlfFileIcon(const std::filesystem::path& appFolder) { return appFolder / "klffile.ico"; }

@@ -3,18 +3,19 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 
 #include "platform/Version.h"
 #include "platform/qt/Twips.h"
-#include "shell/ui/QtTooltips.h"
+#include "shell/ui/HintIcon.h"
 
 namespace keyloft::importer {
 namespace {
+
+// How long the mouse must have been over the hint icon before the hint shows.
+constexpr std::chrono::milliseconds kHintDelay{500};
 
 QLabel* Label(const char* name, const QString& text, QRect twips, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -41,14 +42,11 @@ void SetBold(QWidget* widget) {
 frmMain::frmMain(Database& db, Services& services, TooltipWindows& tooltips)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      importer_(db, services),
-      hint_(tooltips, HandleOf(this)) {
+      importer_(db, services) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Import KLF User"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(Px(4740), Px(5685));
-  // Moves over the bare surface reach the window; those over its controls do not.
-  setMouseTracking(true);
 
   // The login window's banner, scaled to fit.
   auto* image1 = Label("Image1", {}, {120, 120, 4500, 3000}, this);
@@ -66,8 +64,6 @@ frmMain::frmMain(Database& db, Services& services, TooltipWindows& tooltips)
   image2_ = Label("Image2", {}, {3840, 4080, 285, 285}, this);
   image2_->setPixmap(QIcon(QStringLiteral(":/artwork/hint.svg")).pixmap(image2_->size()));
   image2_->setScaledContents(true);
-  image2_->setMouseTracking(true);
-  image2_->installEventFilter(this);
   auto* command2 = new QPushButton(QStringLiteral("Import"), this);
   command2->setObjectName(QStringLiteral("Command2"));
   command2->setGeometry(Px(1140), Px(4560), Px(1215), Px(375));
@@ -86,10 +82,7 @@ frmMain::frmMain(Database& db, Services& services, TooltipWindows& tooltips)
   label3->setWordWrap(true);
   label3->setStyleSheet(QStringLiteral("color: red"));
 
-  timer1_ = new QTimer(this);
-  timer1_->setObjectName(QStringLiteral("Timer1"));
-  timer1_->setInterval(500);
-  connect(timer1_, &QTimer::timeout, this, [this] { hint_.Show(importer_.myHint()); });
+  new HintIcon(this, image2_, tooltips, kHintDelay, [this] { return importer_.myHint(); });
   connect(command2, &QPushButton::clicked, this, &frmMain::Import);
   connect(command1, &QPushButton::clicked, this, &QWidget::close);
   text1_->setFocus();
@@ -104,36 +97,6 @@ bool frmMain::Load(const std::vector<std::string>& tokens) {
 void frmMain::Import() {
   importer_.Import(text1_->text().toStdString());
   close();
-}
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == image2_) {
-    if (event->type() == QEvent::MouseMove) {
-      hint_.MouseOverIcon();
-      FollowHintTimer();
-      return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-      const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton && image2_->rect().contains(mouse->position().toPoint()))
-        hint_.Show(importer_.myHint());
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void frmMain::mouseMoveEvent(QMouseEvent* event) {
-  hint_.MouseOverBareSurface();
-  FollowHintTimer();
-  QWidget::mouseMoveEvent(event);
-}
-
-void frmMain::FollowHintTimer() {
-  if (!hint_.TimerOn())
-    timer1_->stop();
-  else if (!timer1_->isActive())
-    timer1_->start();
 }
 
 }  // namespace keyloft::importer

@@ -6,11 +6,10 @@
 #include <QWidget>
 
 #include "importer/Importer.h"
-#include "shell/PasswordHint.h"
+#include "shell/TooltipControl.h"
 
 class QLabel;
 class QLineEdit;
-class QTimer;
 
 namespace keyloft::importer {
 
@@ -25,21 +24,13 @@ class frmMain : public QWidget {
   // message, when there is nothing to import and the window is not shown.
   bool Load(const std::vector<std::string>& tokens);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-
  private:
   void Import();
-  // Runs the hint timer while the hint says so.
-  void FollowHintTimer();
 
   Importer importer_;
-  PasswordHint hint_;
   QLabel* label7_;
   QLineEdit* text1_;
   QLabel* image2_;
-  QTimer* timer1_;
 };
 
 }  // namespace keyloft::importer

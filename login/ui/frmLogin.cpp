@@ -7,10 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "login/Login.h"
@@ -26,7 +24,7 @@ namespace {
 // The rows the user list shows at once when it opens.
 constexpr int kVisibleUsers = 12;
 // How long the mouse must have been over the hint icon before the hint shows.
-constexpr int kHintDelayMs = 700;
+constexpr std::chrono::milliseconds kHintDelay{700};
 
 QLabel* Picture(const char* name, const QString& resource, QSize size, QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -63,14 +61,6 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
   txtPassword_->setEchoMode(QLineEdit::Password);
   txtPassword_->setMaxLength(FieldWidth(kPasswordField));
   image2_ = Picture("Image2", QStringLiteral(":/artwork/hint.svg"), QSize(19, 19), this);
-  image2_->installEventFilter(this);
-  // Moves over the icon and over the bare surface reach mouseMoveEvent: the
-  // icon hears of moves without a button and passes them on to the window.
-  image2_->setMouseTracking(true);
-  setMouseTracking(true);
-  timer1_ = new QTimer(this);
-  timer1_->setObjectName(QStringLiteral("Timer1"));
-  timer1_->setInterval(kHintDelayMs);
   cmdManage_ = new QPushButton(QStringLiteral("Manage Users"), this);
   cmdManage_->setObjectName(QStringLiteral("cmdManage"));
   auto* cmdLogin = new QPushButton(QStringLiteral("Login"), this);
@@ -127,11 +117,10 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
     ExportUser(context_);
     ShowUsers();
   });
-  connect(timer1_, &QTimer::timeout, this, &frmLogin::ShowHint);
 }
 
 bool frmLogin::Load() {
-  hint_ = std::make_unique<PasswordHint>(tooltips_, HandleOf(this));
+  hintIcon_ = new HintIcon(this, image2_, tooltips_, kHintDelay, [this] { return SelectedHint(context_); });
   if (!StartUp(context_, *DesktopRegistry())) return false;
   ShowUsers();
   // A returning user types the password and presses Enter.
@@ -139,36 +128,6 @@ bool frmLogin::Load() {
   adjustSize();
   if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   return true;
-}
-
-bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == image2_ && event->type() == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton && image2_->rect().contains(mouse->position().toPoint())) ShowHint();
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void frmLogin::mouseMoveEvent(QMouseEvent* event) {
-  const QWidget* under = childAt(event->position().toPoint());
-  if (under == image2_) {
-    hint_->MouseOverIcon();
-  } else if (under == nullptr) {
-    hint_->MouseOverBareSurface();
-  }
-  FollowHintTimer();
-  QWidget::mouseMoveEvent(event);
-}
-
-void frmLogin::ShowHint() { hint_->Show(SelectedHint(context_)); }
-
-// Switching the timer on while it runs must not restart its interval.
-void frmLogin::FollowHintTimer() {
-  if (!hint_->TimerOn()) {
-    timer1_->stop();
-  } else if (!timer1_->isActive()) {
-    timer1_->start();
-  }
 }
 
 void frmLogin::ShowUsers() {

@@ -2,13 +2,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include <QWidget>
 
 #include "login/LoginContext.h"
 #include "login/UserIdentity.h"
-#include "shell/PasswordHint.h"
+#include "shell/ui/HintIcon.h"
 #include "shell/ui/QtTooltips.h"
 
 class QAction;
@@ -17,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTimer;
 
 namespace keyloft {
 
@@ -36,13 +34,7 @@ class frmLogin : public QWidget {
   bool Load();
   void LoginNow();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-
  private:
-  void ShowHint();
-  void FollowHintTimer();
   void ShowUsers();
   void OpenNewUser();
   void DeleteSelectedUser();
@@ -56,9 +48,8 @@ class frmLogin : public QWidget {
   QAction* mnudel_;
   QAction* mnuexport_;
   QLabel* image2_;
-  QTimer* timer1_;
   QtTooltips tooltips_;
-  std::unique_ptr<PasswordHint> hint_;
+  HintIcon* hintIcon_ = nullptr;
 };
 
 }  // namespace keyloft
