@@ -10,7 +10,8 @@ source scripts/clang.sh
 bash scripts/install-deps.sh
 
 echo "== Format (.clang-format)"
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-$clang_version --dry-run --Werror
+find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format-$clang_version --dry-run --Werror
 
 echo "== Debug"
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEYLOFT_WARNINGS_AS_ERRORS=ON
