@@ -56,7 +56,7 @@ void TempFile::Move(bool replace) {
   file_.reset();
   try {
     if (replace)
-      ReplaceFile(path_, target_);
+      RenameReplacing(path_, target_);
     else
       RenameNoReplace(path_, target_);
   } catch (const Error& e) {

@@ -9,8 +9,10 @@
 #include "platform/Error.h"
 #include "store/KeyTables.h"
 #include "tests/store/SlowCipher.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
+#ifndef _WIN32
+#include "tests/support/FileSizeLimit.h"
+#endif
 
 namespace keyloft {
 namespace {
@@ -208,6 +210,8 @@ TEST_F(Store, AnotherOperationsTempFileIsLeftAlone) {
   EXPECT_EQ(db_.ReadRecord(path, 3).fields, Account(8));
 }
 
+// Windows has no file size limit per process to stand in for a full disk.
+#ifndef _WIN32
 // A write that fails half-way (here at a file size limit, as on a full disk)
 // leaves every file as it was: no partial record, no new user file, no temp
 // file.
@@ -237,6 +241,7 @@ TEST_F(Store, FailedWritesLeaveEveryFileAsItWas) {
     EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
   }
 }
+#endif
 
 // An append cut off by a killed process leaves part of a record behind the
 // last whole one. It never is a record: the next write drops it, and so does
