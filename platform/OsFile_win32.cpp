@@ -1,6 +1,8 @@
 #include "platform/OsFile.h"
 
 #include <algorithm>
+#include <chrono>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <thread>
@@ -21,7 +23,7 @@ namespace {
 // How long an operation waits for another process (a second Keyloft window,
 // a virus scanner, a backup or search indexer) that holds the file open
 // without sharing it the way the operation needs, before it gives up.
-constexpr std::chrono::milliseconds kSharingPatience{2000};
+constexpr std::chrono::milliseconds kSharingPatience{1000};
 constexpr std::chrono::milliseconds kSharingRetryStep{20};
 
 // The numbers of OsFile_linux.cpp for the same situations.
@@ -45,6 +47,7 @@ int NumberFor(DWORD err, const std::filesystem::path& path) {
       return kErrPermissionDenied;
     }
     case ERROR_WRITE_PROTECT:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION: return kErrPermissionDenied;
     case ERROR_CRC:
@@ -73,20 +76,35 @@ std::string SystemMessage(DWORD err) {
   throw Error(NumberFor(err, path), what + " \"" + PathText(path) + "\": " + SystemMessage(err));
 }
 
-// Runs `attempt` again while it fails with a sharing violation, for a short
+// Runs `attempt` again while it fails with one of `transient`, for a short
 // while. True when it succeeded; otherwise GetLastError() tells why not.
 template <class Attempt>
-bool RetryingSharingViolations(Attempt attempt) {
+bool Retrying(std::initializer_list<DWORD> transient, Attempt attempt) {
   const auto deadline = std::chrono::steady_clock::now() + kSharingPatience;
   for (;;) {
     if (attempt()) return true;
     const DWORD err = GetLastError();
-    if (err != ERROR_SHARING_VIOLATION || std::chrono::steady_clock::now() >= deadline) {
+    if (std::find(transient.begin(), transient.end(), err) == transient.end() ||
+        std::chrono::steady_clock::now() >= deadline) {
       SetLastError(err);
       return false;
     }
     std::this_thread::sleep_for(kSharingRetryStep);
   }
+}
+
+// Opening fails with a sharing violation while another process holds the
+// file without sharing it.
+template <class Attempt>
+bool RetryingSharingViolations(Attempt attempt) {
+  return Retrying({ERROR_SHARING_VIOLATION}, attempt);
+}
+
+// Renaming over a file and deleting one also fail as access denied while
+// another process has it open without delete sharing.
+template <class Attempt>
+bool RetryingBusyNames(Attempt attempt) {
+  return Retrying({ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED, ERROR_UNABLE_TO_REMOVE_REPLACED}, attempt);
 }
 
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -221,13 +239,26 @@ InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::c
 InstallationLock::~InstallationLock() { CloseHandle(Handle(handle_)); }
 
 void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (!RetryingSharingViolations(
-          [&] { return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH); }))
-    Fail("Cannot rename \"" + PathText(from) + "\" to", to, GetLastError());
+  const bool renamed = RetryingBusyNames([&] {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    // A rename over a file that another process has open is refused even
+    // when that process shares it for deletion; ReplaceFileW puts the new
+    // file in its place all the same, and that process keeps reading the old
+    // content. It would replace a folder too, which a rename never does.
+    const DWORD err = GetLastError();
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    if (err != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      SetLastError(err);
+      return false;
+    }
+    return ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+  });
+  if (!renamed) Fail("Cannot rename \"" + PathText(from) + "\" to", to, GetLastError());
 }
 
 void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (!RetryingSharingViolations([&] { return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH); }))
+  if (!RetryingBusyNames([&] { return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH); }))
     Fail("Cannot rename \"" + PathText(from) + "\" to", to, GetLastError());
 }
 
@@ -261,8 +292,7 @@ void FlushFolder(const std::filesystem::path& folder) {
 }
 
 void RemoveFile(const std::filesystem::path& path) {
-  if (!RetryingSharingViolations([&] { return DeleteFileW(path.c_str()); }))
-    Fail("Cannot delete", path, GetLastError());
+  if (!RetryingBusyNames([&] { return DeleteFileW(path.c_str()); })) Fail("Cannot delete", path, GetLastError());
 }
 
 std::filesystem::path ProgramFolder() {

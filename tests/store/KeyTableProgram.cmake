@@ -32,6 +32,10 @@ execute_process(COMMAND ${EMULATOR} "${app}/${name}" RESULT_VARIABLE refused OUT
 if(refused EQUAL 0 OR EXISTS "${app}/keytable.bin" OR NOT said MATCHES "holds user files")
   message(FATAL_ERROR "the key table file was written beside user files, or the program did not say why not: ${said}")
 endif()
+# Paths are shown as the user types them: no separator doubled.
+if(NOT said MATCHES "keytable-app.keytable.bin\"" OR said MATCHES [[\\\\]])
+  message(FATAL_ERROR "the message does not show the paths as text: ${said}")
+endif()
 file(REMOVE "${app}/db/0")
 execute_process(COMMAND ${EMULATOR} "${app}/${name}" RESULT_VARIABLE wrote OUTPUT_QUIET)
 if(NOT wrote EQUAL 0 OR NOT EXISTS "${app}/keytable.bin")
