@@ -143,7 +143,7 @@ InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::c
 
 InstallationLock::~InstallationLock() { ::close(static_cast<int>(handle_)); }
 
-void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename \"" + PathText(from) + "\" to", to, errno);
 }
 
