@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "shell/mdlFileRegister.h"
+#include "tests/fakes/FakeRegistry.h"
 #include "tests/support/TempFolder.h"
 
 #ifdef _WIN32
@@ -17,6 +17,7 @@ namespace keyloft {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FakeRegistry;
 using test::WriteBytes;
 
 #ifdef _WIN32
@@ -40,36 +41,6 @@ void MakeHidden(const fs::path& folder, const std::string& name) {
   WriteBytes(folder / ("." + name), "x");
 #endif
 }
-
-// Keeps the values in memory, by key path, and records their order.
-class FakeRegistry : public Registry {
- public:
-  bool OpenKey(const std::string& name) override { return keys.contains(name); }
-  std::unique_ptr<Key> CreateKey(const std::string& name) override {
-    keys.insert(name);
-    return std::make_unique<FakeKey>(*this, name);
-  }
-  void Publish() override { ++published; }
-
-  std::set<std::string> keys;
-  std::vector<std::pair<std::string, std::string>> written;  // key path, value
-  int published = 0;
-  bool failWrites = false;
-
- private:
-  class FakeKey : public Key {
-   public:
-    FakeKey(FakeRegistry& r, std::string name) : r_(r), name_(std::move(name)) {}
-    void SetValue(const std::string& subKey, const std::string& value) override {
-      if (r_.failWrites) throw Error(kErrPermissionDenied, "no");
-      r_.written.emplace_back(subKey.empty() ? name_ : name_ + "\\" + subKey, value);
-    }
-
-   private:
-    FakeRegistry& r_;
-    std::string name_;
-  };
-};
 
 class FileRegister : public testing::Test {
  protected:

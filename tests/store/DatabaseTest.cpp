@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/OsFile.h"
 #include "store/KeyTables.h"
 #include "tests/store/SlowCipher.h"
 #include "tests/support/TempFolder.h"
@@ -325,7 +326,7 @@ TEST_F(Store, FailedRenameLosesNoUserFileAndSaysWhich) {
     FAIL() << "no error";
   } catch (const Error& e) {
     const std::string message = e.what();
-    EXPECT_NE(message.find(db_.UserFile(2).string()), std::string::npos) << message;
+    EXPECT_NE(message.find(os::PathText(db_.UserFile(2))), std::string::npos) << message;
   }
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(0), 1).Field(2), "user 1");
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(3), 1).Field(2), "user 3");
