@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Error.h"
 #include "platform/OsErrors.h"
@@ -14,8 +15,9 @@
 // After every header of this program: the macros of <windows.h> that rename
 // functions (ReplaceFile, MessageBox, ...) reach none of its declarations.
 #include <windows.h>
-// bcrypt.h needs the types of <windows.h>.
+// These need the types of <windows.h>.
 #include <bcrypt.h>
+#include <sddl.h>
 
 namespace keyloft::os {
 namespace {
@@ -115,6 +117,39 @@ OVERLAPPED At(std::int64_t offset) {
   at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
   return at;
 }
+
+// The access list of a folder for its owner alone: the user running the
+// program and the system, with nothing inherited from the folders above, and
+// handed down to every file and folder made in it. Others, the other users of
+// the machine included, get no access, as with mode 0700 on Linux. Without a
+// user to name, the folder inherits its access as usual.
+class OwnerOnlyAccess {
+ public:
+  OwnerOnlyAccess() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<std::uint8_t> user(size);
+    wchar_t* sid = nullptr;
+    if (GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+      const std::wstring sddl = L"D:P(A;OICI;FA;;;" + std::wstring(sid) + L")(A;OICI;FA;;;SY)";
+      ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                           &attributes_.lpSecurityDescriptor, nullptr);
+      LocalFree(sid);
+    }
+    CloseHandle(token);
+  }
+  OwnerOnlyAccess(const OwnerOnlyAccess&) = delete;
+  OwnerOnlyAccess& operator=(const OwnerOnlyAccess&) = delete;
+  ~OwnerOnlyAccess() { LocalFree(attributes_.lpSecurityDescriptor); }
+
+  SECURITY_ATTRIBUTES* attributes() { return attributes_.lpSecurityDescriptor ? &attributes_ : nullptr; }
+
+ private:
+  SECURITY_ATTRIBUTES attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+};
 
 constexpr std::size_t kLargestTransfer = std::numeric_limits<DWORD>::max() & ~std::size_t{0xFFFF};
 
@@ -263,9 +298,12 @@ void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 }
 
 void CreateOwnerFolder(const std::filesystem::path& folder) {
-  if (CreateDirectoryW(folder.c_str(), nullptr)) return;
+  OwnerOnlyAccess access;
+  if (CreateDirectoryW(folder.c_str(), access.attributes())) return;
   const DWORD err = GetLastError();
   if (err != ERROR_ALREADY_EXISTS) Fail("Cannot create the folder", folder, err);
+  // An existing folder keeps its access list: an administrator may have
+  // given it to a group, for a shared installation.
   const DWORD attributes = GetFileAttributesW(folder.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
     throw Error(kErrPathFileAccess, "Cannot create the folder \"" + PathText(folder) + "\": a file has its name");

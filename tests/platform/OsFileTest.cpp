@@ -19,7 +19,12 @@
 #include "tests/support/TempFolder.h"
 
 #ifdef _WIN32
+#include <set>
+
 #include <windows.h>
+// These need the types of <windows.h>.
+#include <aclapi.h>
+#include <sddl.h>
 #endif
 
 namespace keyloft {
@@ -193,6 +198,48 @@ TEST_F(OsFile, AFileHeldWithoutSharingIsWaitedForBriefly) {
     letGo.join();
     WriteBytes(file_, "file");
   }
+}
+
+std::wstring SidText(PSID sid) {
+  wchar_t* text = nullptr;
+  if (!ConvertSidToStringSidW(sid, &text)) return L"?";
+  std::wstring copy = text;
+  LocalFree(text);
+  return copy;
+}
+
+std::wstring CurrentUser() {
+  HANDLE token = nullptr;
+  OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+  std::vector<std::uint8_t> user(256);
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, user.data(), static_cast<DWORD>(user.size()), &size);
+  CloseHandle(token);
+  return SidText(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid);
+}
+
+// Everyone whom the access list of `path` grants anything.
+std::set<std::wstring> Granted(const fs::path& path) {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                            &descriptor) != ERROR_SUCCESS)
+    return {L"(no access list)"};
+  std::set<std::wstring> granted;
+  for (DWORD i = 0; dacl != nullptr && i < dacl->AceCount; ++i) {
+    ACCESS_ALLOWED_ACE* ace = nullptr;
+    if (GetAce(dacl, i, reinterpret_cast<void**>(&ace)) && ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE)
+      granted.insert(SidText(&ace->SidStart));
+  }
+  LocalFree(descriptor);
+  return granted;
+}
+
+TEST_F(OsFile, ANewFolderIsForItsOwnerAndTheSystemAlone) {
+  const fs::path db = dir_ / "db";
+  os::CreateOwnerFolder(db);
+  const std::wstring system = L"S-1-5-18";
+  EXPECT_EQ(Granted(db), (std::set<std::wstring>{CurrentUser(), system}));
 }
 
 TEST_F(OsFile, AFileHeldWithoutSharingForLongIsAPermissionError) {
