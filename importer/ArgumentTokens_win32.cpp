@@ -1,18 +1,11 @@
-#include <windows.h>
-
 #include "importer/CmdLine.h"
+#include "platform/WindowsText.h"
+
+// After every header of this program: see platform/OsFile_win32.cpp.
+#include <windows.h>
 
 namespace keyloft::importer {
 namespace {
-
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
-  return utf8;
-}
 
 // The command line without the program's own name, which may stand in
 // quotes, and without the blanks that follow it.
@@ -30,7 +23,7 @@ std::wstring_view ArgumentText(std::wstring_view line) {
 }  // namespace
 
 std::vector<std::string> ArgumentTokens(int, char**) {
-  return SplitArgumentText(Utf8(ArgumentText(GetCommandLineW())));
+  return SplitArgumentText(os::Utf8FromWide(ArgumentText(GetCommandLineW())));
 }
 
 }  // namespace keyloft::importer

@@ -1,5 +1,6 @@
 #include "login/KlfFileType.h"
 
+#include "platform/OsFile.h"
 #include "platform/ProgramFiles.h"
 #include "shell/mdlFileRegister.h"
 
@@ -13,8 +14,8 @@ std::filesystem::path KlfFileIcon(const std::filesystem::path& appFolder) { retu
 
 void RegisterKlfFileType(Registry& registry, const std::filesystem::path& appFolder) {
   // The file's path is quoted, so one with blanks reaches the importer whole.
-  RegisterFileType(registry, ".klf", "KLF Document File", "KLF Import", ImporterProgram(appFolder).string(),
-                   KlfFileIcon(appFolder).string(), true, " \"%1\"");
+  RegisterFileType(registry, ".klf", "KLF Document File", "KLF Import", os::PathText(ImporterProgram(appFolder)),
+                   os::PathText(KlfFileIcon(appFolder)), true, " \"%1\"");
 }
 
 }  // namespace keyloft

@@ -30,7 +30,7 @@ bool StartUp(LoginContext& context, Registry& registry) {
   try {
     os::CreateOwnerFolder(folder);
   } catch (const Error& e) {
-    context.services.messages.Show("The folder \"" + folder.string() +
+    context.services.messages.Show("The folder \"" + os::PathText(folder) +
                                        "\" that holds the user files can neither be found nor created: " + e.what() +
                                        "." + kNewLine + "Keyloft will now close.",
                                    "Keyloft");

@@ -3,6 +3,7 @@
 #include "login/UserFileCopy.h"
 #include "login/UserFolder.h"
 #include "login/UserTable.h"
+#include "platform/OsFile.h"
 #include "store/database.h"
 
 namespace keyloft {
@@ -10,7 +11,7 @@ namespace keyloft {
 std::optional<std::string> ExportedUserFileRefusal(Database& db, const std::filesystem::path& file) {
   const auto problem = ExportedUserFileProblem(db, file);
   if (!problem) return std::nullopt;
-  return "\"" + file.string() + "\" cannot be imported: " + *problem;
+  return "\"" + os::PathText(file) + "\" cannot be imported: " + *problem;
 }
 
 Installation InstallAsNextUser(const os::InstallationLock&, Database& db, const std::filesystem::path& file) {

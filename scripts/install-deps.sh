@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Brings a fresh Debian machine everything Keyloft needs to build, run and test.
+# With --windows, also what the Windows cross-build and its run under Wine
+# need (the test command asks for it; building and running Keyloft does not).
 # Safe to run again: installed packages are left as they are.
 set -euo pipefail
 source "$(dirname "$0")/clang.sh"
@@ -12,6 +14,9 @@ packages=(
   clang-$clang_version libclang-rt-$clang_version-dev llvm-$clang_version clang-format-$clang_version
   shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin
 )
+if [ "${1:-}" = "--windows" ]; then
+  packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

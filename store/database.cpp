@@ -25,7 +25,7 @@ std::span<std::uint8_t> AsBytes(std::vector<char>& buffer, std::size_t size) {
   return {reinterpret_cast<std::uint8_t*>(buffer.data()), size};
 }
 
-std::string Quoted(const path& p) { return "\"" + p.string() + "\""; }
+std::string Quoted(const path& p) { return "\"" + os::PathText(p) + "\""; }
 
 [[noreturn]] void BadRecordNumber(const path& p, std::int32_t r, std::int64_t count) {
   throw Error(kErrBadRecordNumber, "Record " + std::to_string(r) + " of " + Quoted(p) +

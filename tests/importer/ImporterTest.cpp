@@ -5,6 +5,7 @@
 #include "login/Login.h"
 #include "login/UserManagement.h"
 #include "login/UserTable.h"
+#include "platform/OsFile.h"
 #include "store/KeyTables.h"
 #include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"
@@ -39,7 +40,7 @@ class ImporterTest : public testing::Test {
       db_.WriteRecord({"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
   }
 
-  bool StartUpWith(const fs::path& file) { return importer_.StartUp({file.string()}); }
+  bool StartUpWith(const fs::path& file) { return importer_.StartUp({os::PathText(file)}); }
   const std::string& LastMessage() const { return fakes_.messages.shown.back().text; }
   const std::string& LastTitle() const { return fakes_.messages.shown.back().title; }
   bool NothingWritten() const {
@@ -55,7 +56,7 @@ class ImporterTest : public testing::Test {
 
 TEST_F(ImporterTest, StartUpReadsTheUserNameAndHintOfTheNamedFile) {
   const auto file = Exported("ann");
-  ASSERT_TRUE(importer_.StartUp({"/D", file.string()}));
+  ASSERT_TRUE(importer_.StartUp({"/D", os::PathText(file)}));
   EXPECT_EQ(importer_.myKLFfile(), file);
   EXPECT_EQ(importer_.userName(), "ann");
   EXPECT_EQ(importer_.myHint(), "hint ann");
@@ -81,22 +82,23 @@ TEST_F(ImporterTest, StartUpEndsTheProgramWhenThereIsNothingToImport) {
     std::optional<std::string> bytes;  // written to the file the tokens name
     const char* says;
   };
-  const std::string file = (elsewhere_.path() / "candidate.klf").string();
+  const fs::path candidate = elsewhere_.path() / "candidate.klf";
+  const std::string file = os::PathText(candidate);
   const Case cases[] = {
       {"no arguments", {}, std::nullopt, "No exported user file was named"},
       {"a trailing blank", {file, ""}, good, "No exported user file was named"},
       {"the path skipped by -f", {"-f", file}, good, "No exported user file was named"},
-      {"a missing file", {(elsewhere_.path() / "missing.klf").string()}, std::nullopt, "cannot be read"},
+      {"a missing file", {os::PathText(elsewhere_.path() / "missing.klf")}, std::nullopt, "cannot be read"},
       {"an empty file", {file}, std::string(), "is not a whole number"},
       {"a partial record", {file}, good.substr(0, 3000), "is not a whole number"},
       {"not a user record", {file}, badSalt, "not a user record"},
       {"another key table", {file}, otherTables, "written with another key table"},
-      {"a folder", {elsewhere_.path().string()}, std::nullopt, "cannot be imported"},
+      {"a folder", {os::PathText(elsewhere_.path())}, std::nullopt, "cannot be imported"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fakes_.messages.shown.clear();
-    if (c.bytes) WriteBytes(file, *c.bytes);
+    if (c.bytes) WriteBytes(candidate, *c.bytes);
     EXPECT_FALSE(importer_.StartUp(c.tokens));
     ASSERT_EQ(fakes_.messages.shown.size(), 1u);
     EXPECT_NE(LastMessage().find(c.says), std::string::npos) << LastMessage();

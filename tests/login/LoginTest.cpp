@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "login/KlfFileType.h"
+#include "platform/OsFile.h"
 #include "store/KeyTables.h"
 #include "tests/login/LoginFixture.h"
 
@@ -208,12 +209,11 @@ TEST_F(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {
 
 TEST_F(StartUpAndLogin, EveryStartUpRegistersThisAppFoldersImporterForKlfFiles) {
   ASSERT_TRUE(StartUp(context_));
-  const std::string app = app_.path().string();
   const std::vector<std::pair<std::string, std::string>> entries = {
       {"KLF Import", "KLF Document File"},
       {".klf", "KLF Import"},
-      {"KLF Import\\shell\\open\\command", "\"" + app + "/importer\" \"%1\""},
-      {"KLF Import\\DefaultIcon", app + "/klffile.ico"},
+      {"KLF Import\\shell\\open\\command", "\"" + os::PathText(ImporterProgram(app_.path())) + "\" \"%1\""},
+      {"KLF Import\\DefaultIcon", os::PathText(KlfFileIcon(app_.path()))},
   };
   EXPECT_EQ(registry_.written, entries);
 
@@ -233,11 +233,14 @@ TEST_F(StartUpAndLogin, AMissingProgramFileEndsTheStartUpWithItsError) {
       {"no importer", [](const fs::path& app) { fs::remove(ImporterProgram(app)); },
        "Error 404: Executable file not found!!!"},
       {"no icon", [](const fs::path& app) { fs::remove(KlfFileIcon(app)); }, "Error 404: Icon file not found!!!"},
+#ifndef _WIN32
+      // Windows runs a program by its name's ending, which the importer's has.
       {"an importer that may not be run",
        [](const fs::path& app) {
          fs::permissions(ImporterProgram(app), fs::perms::owner_read | fs::perms::owner_write);
        },
        "Error 404: The given executable is not an executable file!!!"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -277,7 +280,7 @@ TEST_F(StartUpAndLogin, ADbFolderThatCannotBeMadeEndsTheProgramWithAMessage) {
   std::filesystem::create_directories(app_.path());
   WriteBytes(db_.DbFolder(), "a file where the folder should be");
   EXPECT_FALSE(StartUp(context_));
-  EXPECT_NE(LastMessage().find(db_.DbFolder().string()), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find(os::PathText(db_.DbFolder())), std::string::npos) << LastMessage();
   EXPECT_NE(LastMessage().find("Keyloft will now close."), std::string::npos);
 }
 

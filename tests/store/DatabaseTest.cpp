@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/OsFile.h"
 #include "store/KeyTables.h"
 #include "tests/store/SlowCipher.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
+#ifndef _WIN32
+#include "tests/support/FileSizeLimit.h"
+#endif
 
 namespace keyloft {
 namespace {
@@ -208,6 +211,8 @@ TEST_F(Store, AnotherOperationsTempFileIsLeftAlone) {
   EXPECT_EQ(db_.ReadRecord(path, 3).fields, Account(8));
 }
 
+// Windows has no file size limit per process to stand in for a full disk.
+#ifndef _WIN32
 // A write that fails half-way (here at a file size limit, as on a full disk)
 // leaves every file as it was: no partial record, no new user file, no temp
 // file.
@@ -237,6 +242,7 @@ TEST_F(Store, FailedWritesLeaveEveryFileAsItWas) {
     EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
   }
 }
+#endif
 
 // An append cut off by a killed process leaves part of a record behind the
 // last whole one. It never is a record: the next write drops it, and so does
@@ -320,7 +326,7 @@ TEST_F(Store, FailedRenameLosesNoUserFileAndSaysWhich) {
     FAIL() << "no error";
   } catch (const Error& e) {
     const std::string message = e.what();
-    EXPECT_NE(message.find(db_.UserFile(2).string()), std::string::npos) << message;
+    EXPECT_NE(message.find(os::PathText(db_.UserFile(2))), std::string::npos) << message;
   }
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(0), 1).Field(2), "user 1");
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(3), 1).Field(2), "user 3");
