@@ -6,7 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QTextOption>
+#include <string_view>
 #include <utility>
 
 #include "accounts/ui/DialogFrame.h"
@@ -52,11 +54,11 @@ frmGenerate::frmGenerate(std::function<void(const std::string&)> use, QWidget* p
   length_->setObjectName(QStringLiteral("spnLength"));
   length_->setRange(kMinPasswordLength, kMaxPasswordLength);
   length_->setValue(kDefaultPasswordLength);
-  length_->setGeometry(Px(1200), Px(120), Px(900), kRowHeight);
+  length_->setGeometry(Px(1200), Px(120), Px(1050), kRowHeight);
   lengthLabel->setBuddy(length_);
   auto* unit =
       new QLabel(QStringLiteral("characters (%1 to %2)").arg(kMinPasswordLength).arg(kMaxPasswordLength), this);
-  unit->setGeometry(Px(1200 + 900) + kGap, Px(120), kRight - Px(2100) - kGap, kRowHeight);
+  unit->setGeometry(Px(1200 + 1050) + kGap, Px(120), kRight - Px(1200 + 1050) - kGap, kRowHeight);
 
   const int columnWidth = kSecondColumn - kLeft - kGap;
   upper_ = MakeCheckBox(this, "chkUpper", QStringLiteral("&Upper case (A-Z)"), kLeft, Px(540), columnWidth);
@@ -71,7 +73,8 @@ frmGenerate::frmGenerate(std::function<void(const std::string&)> use, QWidget* p
   lookAlikes_->setChecked(false);
 
   // Tall enough to show the longest password whole, in a font where each
-  // character is as wide as the next and look-alikes differ.
+  // character is as wide as the next and look-alikes differ; each line keeps
+  // one character's room spare for the text cursor.
   constexpr int kNewWidth = 60;
   const int previewTop = Px(1560);
   preview_ = new QPlainTextEdit(this);
