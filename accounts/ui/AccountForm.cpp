@@ -1,8 +1,10 @@
 #include "accounts/ui/AccountForm.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
@@ -51,18 +53,20 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
   auto* generate = new QToolButton(this);
   generate->setObjectName(QStringLiteral("GeneratePassword"));
   generate->setText(QStringLiteral("Generate..."));
-  generate->setToolTip(QStringLiteral("Make a strong password"));
+  generate->setToolTip(QStringLiteral("Make a strong password (Ctrl+G)"));
   const int generateWidth = fontMetrics().horizontalAdvance(generate->text()) + kButtonPadding;
   password->resize(boxWidth - kRevealWidth - generateWidth - 2 * kRevealGap, password->height());
   reveal_ = MakeRevealButton(this, {password}, QStringLiteral("Show the password"));
   reveal_->setGeometry(password->geometry().right() + 1 + kRevealGap, password->y(), kRevealWidth, password->height());
   generate->setGeometry(reveal_->geometry().right() + 1 + kRevealGap, password->y(), generateWidth, password->height());
   // The box keeps its mask: "Show" alone decides whether it is shown.
-  connect(generate, &QToolButton::clicked, this, [this, password] {
+  const auto openGenerator = [this, password] {
     ShowOverDisabledOwner(
         new frmGenerate([password](const std::string& made) { password->setText(QString::fromStdString(made)); }),
         window());
-  });
+  };
+  connect(generate, &QToolButton::clicked, this, openGenerator);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this), &QShortcut::activated, this, openGenerator);
 
   auto* notesLabel = new QLabel(QString::fromLatin1(kLabels[static_cast<std::size_t>(Column::Notes)]), this);
   notesLabel->setGeometry(Px(120), Px(2040), boxLeft - Px(120), Px(285));

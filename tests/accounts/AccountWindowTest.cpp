@@ -360,7 +360,10 @@ TEST_F(AccountWindowTest, AGeneratedPasswordFillsThePasswordBoxStillMasked) {
     ASSERT_TRUE(dialog);
     auto* password = Find<QLineEdit>(dialog, "Text3");
     const QString before = password->text();
-    Find<QToolButton>(dialog, "GeneratePassword")->click();
+    // By its shortcut, from the box it fills.
+    QApplication::setActiveWindow(dialog);
+    password->setFocus();
+    QTest::keyClick(password, Qt::Key_G, Qt::ControlModifier);
     QPointer<QDialog> generator = dialog->findChild<QDialog*>(QStringLiteral("frmGenerate"));
     ASSERT_TRUE(generator);
     EXPECT_TRUE(generator->isVisible());
