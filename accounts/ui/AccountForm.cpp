@@ -1,14 +1,18 @@
 #include "accounts/ui/AccountForm.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
 
 #include "accounts/ui/DialogFrame.h"
+#include "accounts/ui/frmGenerate.h"
+#include "platform/qt/OwnedDialog.h"
 #include "platform/qt/RevealButton.h"
 
 namespace keyloft {
@@ -18,6 +22,7 @@ constexpr std::array<const char*, kColumnCount> kLabels = {
     "Display Title:", "User Name:", "Password:", "E-Mail:", "Website:", "Notes:"};
 constexpr int kRevealWidth = 40;
 constexpr int kRevealGap = 4;
+constexpr int kButtonPadding = 12;
 constexpr int kLabelGap = 6;
 
 int StoredLength(const QString& notes) { return static_cast<int>(notes.size() + notes.count(QLatin1Char('\n'))); }
@@ -43,10 +48,25 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
     text_[static_cast<std::size_t>(i)] = box;
   }
 
+  // The password box makes room for "Show" and "Generate..." on its right.
   QLineEdit* password = text_[static_cast<std::size_t>(Column::Password)];
-  password->resize(boxWidth - kRevealWidth - kRevealGap, password->height());
+  auto* generate = new QToolButton(this);
+  generate->setObjectName(QStringLiteral("GeneratePassword"));
+  generate->setText(QStringLiteral("Generate..."));
+  generate->setToolTip(QStringLiteral("Make a strong password (Ctrl+G)"));
+  const int generateWidth = fontMetrics().horizontalAdvance(generate->text()) + kButtonPadding;
+  password->resize(boxWidth - kRevealWidth - generateWidth - 2 * kRevealGap, password->height());
   reveal_ = MakeRevealButton(this, {password}, QStringLiteral("Show the password"));
   reveal_->setGeometry(password->geometry().right() + 1 + kRevealGap, password->y(), kRevealWidth, password->height());
+  generate->setGeometry(reveal_->geometry().right() + 1 + kRevealGap, password->y(), generateWidth, password->height());
+  // The box keeps its mask: "Show" alone decides whether it is shown.
+  const auto openGenerator = [this, password] {
+    ShowOverDisabledOwner(
+        new frmGenerate([password](const std::string& made) { password->setText(QString::fromStdString(made)); }),
+        window());
+  };
+  connect(generate, &QToolButton::clicked, this, openGenerator);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this), &QShortcut::activated, this, openGenerator);
 
   auto* notesLabel = new QLabel(QString::fromLatin1(kLabels[static_cast<std::size_t>(Column::Notes)]), this);
   notesLabel->setGeometry(Px(120), Px(2040), boxLeft - Px(120), Px(285));
@@ -59,9 +79,10 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
   connect(text6_->document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int charsAdded) { LimitNotes(position, charsAdded); });
 
-  // Tab goes through the boxes as they stand on screen, with "Show" right
-  // after the password box it belongs to.
-  const std::array<QWidget*, 7> onScreen = {text_[0], text_[1], text_[2], reveal_, text_[3], text_[4], text6_};
+  // Tab goes through the boxes as they stand on screen, with "Show" and
+  // "Generate..." right after the password box they belong to.
+  const std::array<QWidget*, 8> onScreen = {text_[0], text_[1], text_[2], reveal_,
+                                            generate, text_[3], text_[4], text6_};
   for (std::size_t i = 1; i < onScreen.size(); ++i) setTabOrder(onScreen[i - 1], onScreen[i]);
 }
 

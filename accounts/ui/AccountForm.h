@@ -12,7 +12,8 @@ namespace keyloft {
 
 // The six boxes that the new-account and edit-account dialogs share, with
 // their labels and length limits. The password box is masked; the "Show"
-// button beside it reveals the password while it is pressed in.
+// button beside it reveals the password while it is pressed in, and
+// "Generate..." opens the password generator, whose "Use" fills the box.
 class AccountForm : public QWidget {
  public:
   explicit AccountForm(QWidget* parent = nullptr);

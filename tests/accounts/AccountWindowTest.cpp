@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,11 +15,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
+#include <algorithm>
 
 #include "accounts/ui/frmMain.h"
 #include "tests/accounts/AccountFixture.h"
@@ -141,8 +145,8 @@ TEST_F(AccountWindowTest, TheHighlightShowsTheRowTheCommandsActOnAndNothingWhenT
   EXPECT_EQ(fakes_.messages.shown.back().text, "Are you sure you want to delete Title 3?");
 }
 
-// Tab follows the screen, with "Show" right after the password, so that
-// notes typed after the website go into the notes.
+// Tab follows the screen, with "Show" and "Generate..." right after the
+// password, so that notes typed after the website go into the notes.
 TEST_F(AccountWindowTest, TabGoesThroughTheAccountDialogsInTheirOrderOnScreen) {
   Open(1);
   for (const char* command : {"mnunew", "mnuedit"}) {
@@ -151,8 +155,9 @@ TEST_F(AccountWindowTest, TabGoesThroughTheAccountDialogsInTheirOrderOnScreen) {
     QPointer<QDialog> dialog = Dialog(command == std::string("mnunew") ? "frmNew" : "frmEdit");
     ASSERT_TRUE(dialog);
     Find<QLineEdit>(dialog, "Text1")->setFocus();
-    EXPECT_EQ(TabWalk(dialog, 10), (std::vector<std::string>{"Text1", "Text2", "Text3", "RevealPassword", "Text4",
-                                                             "Text5", "Text6", "Command2", "Command1", "Text1"}));
+    EXPECT_EQ(TabWalk(dialog, 11),
+              (std::vector<std::string>{"Text1", "Text2", "Text3", "RevealPassword", "GeneratePassword", "Text4",
+                                        "Text5", "Text6", "Command2", "Command1", "Text1"}));
 
     Find<QLineEdit>(dialog, "Text5")->setFocus();
     QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
@@ -332,6 +337,105 @@ TEST_F(AccountWindowTest, PasswordsAreMaskedUntilRevealedAndTheDotsDoNotTellTheL
   Find<QToolButton>(edit, "RevealPassword")->click();
   EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
   EXPECT_EQ(password->text(), "a much longer password");
+}
+
+// "Generate..." opens the generator over the account dialog; "Use" fills the
+// password box, which stays masked, and the account is saved with it.
+TEST_F(AccountWindowTest, AGeneratedPasswordFillsThePasswordBoxStillMasked) {
+  Open(1);
+  const struct {
+    const char* command;
+    const char* dialog;
+    const char* closedBy;  // a button of the generator, or "Escape"
+  } cases[] = {
+      {"mnunew", "frmNew", "cmdUse"},
+      {"mnuedit", "frmEdit", "cmdUse"},
+      {"mnuedit", "frmEdit", "cmdCancel"},
+      {"mnuedit", "frmEdit", "Escape"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " closed by " + c.closedBy);
+    Action(c.command)->trigger();
+    QPointer<QDialog> dialog = Dialog(c.dialog);
+    ASSERT_TRUE(dialog);
+    auto* password = Find<QLineEdit>(dialog, "Text3");
+    const QString before = password->text();
+    // By its shortcut, from the box it fills.
+    QApplication::setActiveWindow(dialog);
+    password->setFocus();
+    QTest::keyClick(password, Qt::Key_G, Qt::ControlModifier);
+    QPointer<QDialog> generator = dialog->findChild<QDialog*>(QStringLiteral("frmGenerate"));
+    ASSERT_TRUE(generator);
+    EXPECT_TRUE(generator->isVisible());
+    EXPECT_FALSE(dialog->isEnabled());
+
+    Find<QSpinBox>(generator, "spnLength")->setValue(33);
+    const QString made = Find<QPlainTextEdit>(generator, "txtPreview")->toPlainText();
+    ASSERT_EQ(made.size(), 33);
+    if (std::string(c.closedBy) == "Escape") {
+      QTest::keyClick(generator, Qt::Key_Escape);
+    } else {
+      Find<QPushButton>(generator, c.closedBy)->click();
+    }
+    Settle();
+
+    EXPECT_FALSE(generator);
+    EXPECT_TRUE(dialog->isEnabled());
+    const QString kept = password->text();
+    EXPECT_EQ(kept, std::string(c.closedBy) == "cmdUse" ? made : before);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    if (std::string(c.command) == "mnunew") Find<QLineEdit>(dialog, "Text1")->setText("Generated");
+    Find<QPushButton>(dialog, "Command2")->click();
+    Settle();
+    EXPECT_FALSE(dialog);
+    // The new account is the last; the edited one is row 1.
+    const auto rows = FileRows();
+    EXPECT_EQ((std::string(c.command) == "mnunew" ? rows.back() : rows.front())[Column::Password], kept.toStdString());
+  }
+}
+
+TEST_F(AccountWindowTest, TheGeneratorOffersNoPasswordWithoutAGroupAndANewOneOnEveryChange) {
+  Open(0);
+  Action("mnunew")->trigger();
+  Find<QToolButton>(Dialog("frmNew"), "GeneratePassword")->click();
+  auto* generator = Dialog("frmNew")->findChild<QDialog*>(QStringLiteral("frmGenerate"));
+  ASSERT_NE(generator, nullptr);
+  auto* length = Find<QSpinBox>(generator, "spnLength");
+  auto* preview = Find<QPlainTextEdit>(generator, "txtPreview");
+  auto* strength = Find<QLabel>(generator, "lblStrength");
+  auto* use = Find<QPushButton>(generator, "cmdUse");
+  EXPECT_EQ(length->value(), 20);
+  EXPECT_EQ(length->minimum(), 8);
+  EXPECT_EQ(length->maximum(), 100);
+  EXPECT_EQ(preview->toPlainText().size(), 20);
+  EXPECT_EQ(strength->text(), "Strength: 130 bits");
+
+  const char* groups[] = {"chkUpper", "chkLower", "chkDigits", "chkSymbols"};
+  for (const char* name : groups) {
+    const QString shown = preview->toPlainText();
+    Find<QCheckBox>(generator, name)->click();
+    EXPECT_NE(preview->toPlainText(), shown) << name;
+  }
+  EXPECT_EQ(preview->toPlainText(), "");
+  EXPECT_EQ(strength->text(), "Choose at least one group of characters.");
+  EXPECT_FALSE(use->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(generator, "cmdNew")->isEnabled());
+
+  Find<QCheckBox>(generator, "chkDigits")->click();
+  Find<QCheckBox>(generator, "chkLookAlikes")->click();
+  EXPECT_TRUE(use->isEnabled());
+  EXPECT_EQ(strength->text(), "Strength: 60 bits");
+  const QString digits = preview->toPlainText();
+  EXPECT_EQ(digits.size(), 20);
+  EXPECT_TRUE(std::ranges::all_of(digits, [](QChar d) { return d >= QLatin1Char('2') && d <= QLatin1Char('9'); }))
+      << digits.toStdString();
+  Find<QPushButton>(generator, "cmdNew")->click();
+  EXPECT_NE(preview->toPlainText(), digits);
+
+  generator->findChild<QSpinBox*>()->setFocus();
+  EXPECT_EQ(TabWalk(generator, 11),
+            (std::vector<std::string>{"spnLength", "chkUpper", "chkLower", "chkDigits", "chkSymbols", "chkLookAlikes",
+                                      "txtPreview", "cmdNew", "cmdUse", "cmdCancel", "spnLength"}));
 }
 
 TEST_F(AccountWindowTest, TheBoxesTakeNoMoreThanTheirFieldsHold) {

@@ -4,11 +4,13 @@
 //   render_account_windows OUTPUT-FOLDER
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -117,6 +119,33 @@ int main(int argc, char** argv) {
   QTest::keyClick(tabbed->focusWidget(), Qt::Key_Tab);
   SavePng(tabbed, out, "new-account-focus-on-show");
   tabbed->close();
+  QApplication::processEvents();
+
+  // The generator over the new-account dialog, then without a group, then
+  // its password used and the dialog's box still masked.
+  window->findChild<QAction*>(QStringLiteral("mnunew"))->trigger();
+  QDialog* withGenerator = Dialog(window, "frmNew");
+  withGenerator->findChild<QToolButton*>(QStringLiteral("GeneratePassword"))->click();
+  auto* generator = withGenerator->findChild<QDialog*>(QStringLiteral("frmGenerate"));
+  SavePng(generator, out, "generate");
+  // Walked with the keyboard: Tab to "Symbols", Space unticks it.
+  QApplication::setActiveWindow(generator);
+  generator->findChild<QSpinBox*>(QStringLiteral("spnLength"))->setFocus();
+  for (int i = 0; i < 4; ++i) QTest::keyClick(generator->focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(generator->focusWidget(), Qt::Key_Space);
+  SavePng(generator, out, "generate-keyboard-symbols-off");
+  QTest::keyClick(generator->focusWidget(), Qt::Key_Space);
+  generator->findChild<QSpinBox*>(QStringLiteral("spnLength"))->setValue(100);
+  generator->findChild<QCheckBox*>(QStringLiteral("chkLookAlikes"))->click();
+  SavePng(generator, out, "generate-100-without-look-alikes");
+  for (const char* name : {"chkUpper", "chkLower", "chkDigits", "chkSymbols"})
+    generator->findChild<QCheckBox*>(QString::fromLatin1(name))->click();
+  SavePng(generator, out, "generate-no-group");
+  generator->findChild<QCheckBox*>(QStringLiteral("chkLower"))->click();
+  generator->findChild<QPushButton*>(QStringLiteral("cmdUse"))->click();
+  QApplication::processEvents();
+  SavePng(withGenerator, out, "new-account-generated");
+  withGenerator->close();
   QApplication::processEvents();
 
   window->findChild<QAction*>(QStringLiteral("mnuabout"))->trigger();
