@@ -275,9 +275,11 @@ void frmMain::CreateFindBox() {
   findBox_->setClearButtonEnabled(true);
   connect(findBox_, &QLineEdit::textChanged, this,
           [this](const QString& text) { filter_.SetText(text.toStdString()); });
-  // Tab goes on to the list, and so does the Down key, which picks the
-  // first account shown when none is picked yet.
+  // The window opens with the list in the focus. Tab goes on from the box
+  // to the list, and so does the Down key, which picks the first account
+  // shown when none is picked yet.
   QWidget::setTabOrder(findBox_, lv_);
+  lv_->setFocus();
   const auto addKey = [this](const QKeySequence& key, auto run) {
     auto* action = new QAction(findBox_);
     action->setShortcut(key);

@@ -514,7 +514,7 @@ TEST_F(FindTest, TheKeyboardFindsAndPicksAnAccount) {
   Open({"Bank", "Mail", "Shop"});
   window_->activateWindow();
   QApplication::setActiveWindow(window_);
-  LV()->setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), LV()) << "the window opens with the list in the focus";
 
   QTest::keyClick(LV(), Qt::Key_F, Qt::ControlModifier);
   ASSERT_EQ(QApplication::focusWidget(), FindBox());
