@@ -15,6 +15,9 @@ inline constexpr int kToolbarIconSize = 32;
 inline constexpr int kClipboardMenuX = 124;
 inline constexpr int kClipboardMenuY = 40;
 inline constexpr std::array<int, 6> kColumnWidths = {100, 100, 100, 147, 147, 147};
+// The find box at the right end of the toolbar's strip; at most half the
+// list's width in a narrow window.
+inline constexpr int kFindBoxWidth = 180;
 
 struct ListGeometry {
   int left;

@@ -2,12 +2,20 @@
 // its filled list, against the store's own read of those 10,000 records.
 // After the runs it prints the ratio (goal: at most 2, that is, the window
 // adds at most as much time as the read itself).
+//
+// Finding among those 10,000 accounts: each key press in the find box until
+// the list shows and has drawn the accounts that match (goal: under 16 ms,
+// one frame, for the slowest key press as for the mean).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,8 +75,61 @@ void LoginUntilListFilled(benchmark::State& state) {
   }
 }
 
+// Typing and erasing two find texts, one key press at a time; each text
+// and the number of accounts it shows.
+struct KeyPress {
+  const char* text;
+  int shown;
+};
+constexpr std::array<KeyPress, 18> kKeyPresses = {{
+    {"s", kAccounts},
+    {"si", kAccounts},
+    {"sit", kAccounts},
+    {"site", kAccounts},
+    {"site4", 1'100},
+    {"site42", 100},
+    {"site4", 1'100},
+    {"site", kAccounts},
+    {"sit", kAccounts},
+    {"si", kAccounts},
+    {"s", kAccounts},
+    {"", kAccounts},
+    {"M", kAccounts},
+    {"MA", kAccounts},
+    {"MAI", kAccounts},
+    {"MAIL", kAccounts},
+    {"MAIL7", 1'100},
+    {"", kAccounts},
+}};
+
+void FindKeyPress(benchmark::State& state) {
+  auto& f = Shared();
+  auto* window = new keyloft::frmMain(f.db, 0, keyloft::UserIdentity::Read(f.userFile), f.services.services(),
+                                      {[](keyloft::ShownUserFile&) -> QDialog* { return nullptr; }, [] {}});
+  window->show();
+  QApplication::processEvents();
+  auto* findBox = window->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+  const auto* list = window->findChild<QTableView*>(QStringLiteral("LV"));
+  std::size_t next = 0;
+  double slowest = 0;
+  for (auto _ : state) {
+    const KeyPress& press = kKeyPresses[next];
+    next = (next + 1) % kKeyPresses.size();
+    const auto start = std::chrono::steady_clock::now();
+    findBox->setText(QString::fromLatin1(press.text));
+    QApplication::processEvents();  // the list drawn
+    slowest =
+        std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    if (list->model()->rowCount() != press.shown) state.SkipWithError("the list shows other accounts");
+  }
+  state.counters["slowest_ms"] = slowest;
+  delete window;
+  QApplication::processEvents();
+}
+
 BENCHMARK(StoreReadOfAccounts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(LoginUntilListFilled)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(FindKeyPress)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -11,22 +11,23 @@ constexpr int kMaskLength = 8;
 
 }  // namespace
 
-AccountTableModel::AccountTableModel(AccountList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {
-  list_.AddObserver(*this);
+AccountTableModel::AccountTableModel(const AccountList& list, AccountFilter& filter, QObject* parent)
+    : QAbstractTableModel(parent), list_(list), filter_(filter) {
+  filter_.AddObserver(*this);
 }
 
-AccountTableModel::~AccountTableModel() { list_.RemoveObserver(*this); }
+AccountTableModel::~AccountTableModel() { filter_.RemoveObserver(*this); }
 
-int AccountTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list_.Count(); }
+int AccountTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : filter_.Count(); }
 
 int AccountTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
 
 QVariant AccountTableModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   const auto column = static_cast<Column>(index.column());
-  const std::string& text = list_.Row(index.row() + 1)[column];
+  const std::string_view text = list_.Row(filter_.ListRow(index.row() + 1))[column];
   if (column == Column::Password && !showPasswords_ && !text.empty()) return QString(kMaskLength, QChar(0x2022));
-  QString shown = QString::fromStdString(text);
+  QString shown = QString::fromUtf8(text);
   // A cell is one line: the line breaks of the notes show as blanks.
   if (column == Column::Notes)
     shown.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -46,29 +47,40 @@ Qt::ItemFlags AccountTableModel::flags(const QModelIndex& index) const {
 void AccountTableModel::SetShowPasswords(bool show) {
   showPasswords_ = show;
   const int password = static_cast<int>(Column::Password);
-  if (list_.Count() > 0) emit dataChanged(index(0, password), index(list_.Count() - 1, password), {Qt::DisplayRole});
+  if (filter_.Count() > 0)
+    emit dataChanged(index(0, password), index(filter_.Count() - 1, password), {Qt::DisplayRole});
 }
 
-void AccountTableModel::RowsAboutToBeAppended(int first, int last) {
+void AccountTableModel::RowsAboutToBeShown(int first, int last) {
   changingRows_ = true;
   beginInsertRows({}, first - 1, last - 1);
 }
 
-void AccountTableModel::RowsAppended() {
+void AccountTableModel::RowsShown() {
   endInsertRows();
   changingRows_ = false;
 }
 
-void AccountTableModel::RowAboutToBeRemoved(int r) {
+void AccountTableModel::RowAboutToBeHidden(int v) {
   changingRows_ = true;
-  beginRemoveRows({}, r - 1, r - 1);
+  beginRemoveRows({}, v - 1, v - 1);
 }
 
-void AccountTableModel::RowRemoved() {
+void AccountTableModel::RowHidden() {
   endRemoveRows();
   changingRows_ = false;
 }
 
-void AccountTableModel::RowReplaced(int r) { emit dataChanged(index(r - 1, 0), index(r - 1, kColumnCount - 1)); }
+void AccountTableModel::RowReplaced(int v) { emit dataChanged(index(v - 1, 0), index(v - 1, kColumnCount - 1)); }
+
+void AccountTableModel::AboutToRefilter() {
+  changingRows_ = true;
+  beginResetModel();
+}
+
+void AccountTableModel::Refiltered() {
+  endResetModel();
+  changingRows_ = false;
+}
 
 }  // namespace keyloft

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QToolBar>
+#include <algorithm>
 #include <array>
 #include <tuple>
 
@@ -74,7 +76,7 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, 
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 
-  list_.AddObserver(*this);
+  filter_.AddObserver(*this);
   // The client area below the menu bar: the toolbar along its top and the
   // list below, placed by the layout rule.
   client_ = new QWidget(this);
@@ -82,6 +84,7 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, 
   CreateMenus();
   CreateAccountCommands();
   CreateList();
+  CreateFindBox();
   client_->installEventFilter(this);
 
   secretTimer_.setObjectName(QStringLiteral("secretTimer"));
@@ -106,7 +109,7 @@ frmMain::~frmMain() {
   client_->removeEventFilter(this);
   lv_->viewport()->removeEventFilter(this);
   delete client_;
-  list_.RemoveObserver(*this);
+  filter_.RemoveObserver(*this);
 }
 
 void frmMain::CreateMenus() {
@@ -230,7 +233,7 @@ void frmMain::CreateList() {
   // row has the same height, so a long list costs no more to lay out.
   lv_ = new QTableView(client_);
   lv_->setObjectName(QStringLiteral("LV"));
-  model_ = new AccountTableModel(list_, lv_);
+  model_ = new AccountTableModel(list_, filter_, lv_);
   lv_->setModel(model_);
   lv_->setShowGrid(false);
   lv_->setWordWrap(false);
@@ -251,9 +254,10 @@ void frmMain::CreateList() {
   // A press on a row with any button is an item click; so is a move of the
   // current row by the keyboard or by dragging, so the commands always act on
   // the row the list shows as selected.
-  connect(lv_, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) { ItemClick(index.row() + 1); });
+  connect(lv_, &QAbstractItemView::pressed, this,
+          [this](const QModelIndex& index) { ItemClick(filter_.ListRow(index.row() + 1)); });
   connect(lv_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-    if (current.isValid() && !selecting_ && !model_->ChangingRows()) ItemClick(current.row() + 1);
+    if (current.isValid() && !selecting_ && !model_->ChangingRows()) ItemClick(filter_.ListRow(current.row() + 1));
   });
   // The view also changes the highlight by itself, as on a click on the
   // blank area below the rows, which is no item click: the highlight goes
@@ -264,11 +268,51 @@ void frmMain::CreateList() {
   });
 }
 
+void frmMain::CreateFindBox() {
+  findBox_ = new QLineEdit(client_);
+  findBox_->setObjectName(QStringLiteral("txtFind"));
+  findBox_->setPlaceholderText(QStringLiteral("Find (Ctrl+F)"));
+  findBox_->setClearButtonEnabled(true);
+  connect(findBox_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { filter_.SetText(text.toStdString()); });
+  // The window opens with the list in the focus. Tab goes on from the box
+  // to the list, and so does the Down key, which picks the first account
+  // shown when none is picked yet.
+  QWidget::setTabOrder(findBox_, lv_);
+  lv_->setFocus();
+  const auto addKey = [this](const QKeySequence& key, auto run) {
+    auto* action = new QAction(findBox_);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    findBox_->addAction(action);
+    connect(action, &QAction::triggered, this, run);
+  };
+  addKey(Qt::Key_Escape, [this] { findBox_->clear(); });
+  addKey(Qt::Key_Down, [this] {
+    lv_->setFocus(Qt::TabFocusReason);
+    if (!HighlightedIndex().isValid() && filter_.Count() > 0) ItemClick(filter_.ListRow(1));
+  });
+
+  mnuaccounts_->addSeparator();
+  connect(AddItem(mnuaccounts_, "mnufind", "Find...", QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered, this,
+          [this] {
+            findBox_->setFocus(Qt::ShortcutFocusReason);
+            findBox_->selectAll();
+          });
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
-    toolbar1_->setGeometry(0, 0, client_->width(), kToolbarHeight);
-    if (const auto geometry = LayoutRule(client_->width(), client_->height()))
+    if (const auto geometry = LayoutRule(client_->width(), client_->height())) {
       lv_->setGeometry(geometry->left, geometry->top, geometry->width, geometry->height);
+      // The find box stands at the right end of the toolbar's strip, in line
+      // with the list's right edge; the toolbar takes the rest.
+      const int findWidth = std::min(kFindBoxWidth, geometry->width / 2);
+      const int findHeight = findBox_->sizeHint().height();
+      findBox_->setGeometry(geometry->left + geometry->width - findWidth, (kToolbarHeight - findHeight) / 2, findWidth,
+                            findHeight);
+    }
+    toolbar1_->setGeometry(0, 0, findBox_->x(), kToolbarHeight);
   } else if (watched == lv_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     if (gate_.DBLClick(DoubleClickGate::Clock::now())) {
       OpenEditAccount();
@@ -281,15 +325,18 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::RowCommandsChanged(bool enabled) {
+void frmMain::SelectionChanged() {
+  const bool enabled = filter_.RowCommandsEnabled();
   for (QAction* command : rowCommands_) command->setEnabled(enabled);
+  // A submenu gives its item the enabled state of its own widget whenever
+  // that changes, as when a dialog disables and enables the window: the
+  // widget is set too, so that it keeps its item's state.
+  mnuclipboard_->setEnabled(enabled);
   ShowSelectedRow();
 }
 
-void frmMain::SelectedRowChanged(int) { ShowSelectedRow(); }
-
 QModelIndex frmMain::HighlightedIndex() const {
-  return list_.RowCommandsEnabled() ? model_->index(list_.SelectedRow() - 1, 0) : QModelIndex();
+  return filter_.RowCommandsEnabled() ? model_->index(filter_.ShownRow(list_.SelectedRow()) - 1, 0) : QModelIndex();
 }
 
 void frmMain::ShowSelectedRow() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "accounts/AccountCommands.h"
+#include "accounts/AccountFilter.h"
 #include "accounts/AccountList.h"
 #include "accounts/AccountSaves.h"
 #include "accounts/DoubleClickGate.h"
@@ -17,6 +18,7 @@
 
 class QAction;
 class QDialog;
+class QLineEdit;
 class QMenu;
 class QModelIndex;
 class QToolBar;
@@ -41,7 +43,9 @@ struct AccountWindowHooks {
 // changes the one row concerned. It knows the user by record 1 of the user
 // file whose password was checked, and goes back to the login window when
 // another window has changed that file. It deletes itself when it closes.
-class frmMain : public QMainWindow, private AccountList::Observer {
+// The find box above the list shows only the accounts that contain its text;
+// the commands act on the account picked among those shown.
+class frmMain : public QMainWindow, private AccountFilter::Observer {
  public:
   frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, Services& services, AccountWindowHooks hooks,
           QWidget* parent = nullptr);
@@ -54,9 +58,9 @@ class frmMain : public QMainWindow, private AccountList::Observer {
   void CreateMenus();
   void CreateAccountCommands();
   void CreateList();
+  void CreateFindBox();
 
-  void RowCommandsChanged(bool enabled) override;
-  void SelectedRowChanged(int r) override;
+  void SelectionChanged() override;
   // The highlight and the list's current row: SelectedRow while the row
   // commands are enabled, no row while they are disabled.
   QModelIndex HighlightedIndex() const;
@@ -76,6 +80,7 @@ class frmMain : public QMainWindow, private AccountList::Observer {
   AccountWindowHooks hooks_;
   ShownUserFile user_;
   AccountList list_;
+  AccountFilter filter_{list_};
   DoubleClickGate gate_;
   SecretClipboard clipboard_;
   AccountCommands commands_;
@@ -85,6 +90,7 @@ class frmMain : public QMainWindow, private AccountList::Observer {
   QWidget* client_ = nullptr;
   QToolBar* toolbar1_ = nullptr;
   QTableView* lv_ = nullptr;
+  QLineEdit* findBox_ = nullptr;
   AccountTableModel* model_ = nullptr;
   bool selecting_ = false;
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -91,6 +92,10 @@ TEST_F(AccountWindowTest, MenusAndToolbarFollowTheRowCommandStateThroughLoadDele
   Action("Button3")->trigger();  // deletes row 1
   ExpectRowCommands(false);
   EXPECT_EQ(LV()->model()->rowCount(), 2);
+  Action("mnuabout")->trigger();
+  Dialog("frmAbout")->close();
+  Settle();
+  ExpectRowCommands(false);  // a dialog leaves them as they were
   // The list moved its current row by itself: that is no click, so a
   // double-click now, without a click before it, edits nothing.
   QMouseEvent doubleClick(QEvent::MouseButtonDblClick, RowCentre(1), LV()->viewport()->mapToGlobal(RowCentre(1)),
@@ -202,7 +207,7 @@ TEST_F(AccountWindowTest, MenusAndToolbarCarryTheirCaptionsOrderSeparatorsAndSho
   EXPECT_EQ(menus, QStringList({
                        "&File: Login Information... | - | Switch Users [Alt+Backspace] | - | Quit [Ctrl+Q]",
                        "&Account: New... [Ctrl+N] | Edit... | Delete... | - | Copy to Clipboard | - | "
-                       "Send E-Mail... | Visit Website... [Ctrl+W]",
+                       "Send E-Mail... | Visit Website... [Ctrl+W] | - | Find... [Ctrl+F]",
                        "&View: Show Passwords",
                        "&Help: Help Manual (PDF)... [Ctrl+H] | Text Manual... | - | Visit Homepage... | - | "
                        "About Keyloft...",
@@ -226,6 +231,13 @@ TEST_F(AccountWindowTest, TheListIsLaidOutBelowTheToolbarOnEveryResize) {
   Settle();
   const QWidget* client = window_->centralWidget();
   EXPECT_EQ(LV()->geometry(), QRect(0, 45, client->width() - 5, client->height() - 50));
+  // The find box ends where the list ends, in the toolbar's strip, and the
+  // toolbar stops short of it.
+  const QRect find = Find<QLineEdit>(window_, "txtFind")->geometry();
+  EXPECT_EQ(find.right(), LV()->geometry().right());
+  EXPECT_GE(find.top(), 0);
+  EXPECT_LE(find.bottom(), 42);
+  EXPECT_LE(Find<QToolBar>(window_, "Toolbar1")->geometry().right(), find.left());
 }
 
 TEST_F(AccountWindowTest, TheClipboardButtonOpensItsSubmenuBelowIt) {
@@ -516,6 +528,124 @@ TEST_F(AccountWindowTest, ASaveRefusedAfterAnotherWindowsChangeClosesTheDialogAn
   EXPECT_EQ(switches_, 1);
   EXPECT_FALSE(window_);
   EXPECT_EQ(ReadBytes(UserFile()), before);
+}
+
+// Accounts with the given titles and the user names user1, user2 and so on.
+class FindTest : public AccountWindowTest {
+ protected:
+  void Open(const std::vector<const char*>& titles) {
+    for (std::int32_t i = 1; i <= static_cast<std::int32_t>(titles.size()); ++i)
+      db_.WriteRecord({titles[static_cast<std::size_t>(i - 1)], "user" + std::to_string(i), "pw", "", "", ""},
+                      UserFile(), i + 1);
+    AccountWindowTest::Open(0);
+  }
+  QLineEdit* FindBox() const { return Find<QLineEdit>(window_, "txtFind"); }
+  std::vector<std::string> ShownTitles() const {
+    std::vector<std::string> titles;
+    for (int v = 0; v < LV()->model()->rowCount(); ++v)
+      titles.push_back(LV()->model()->index(v, 0).data().toString().toStdString());
+    return titles;
+  }
+  std::vector<std::string> FileTitles() {
+    std::vector<std::string> titles;
+    for (const AccountRow& row : FileRows()) titles.emplace_back(row[Column::Title]);
+    return titles;
+  }
+  // Saves the open dialog with this title typed.
+  void SaveDialog(const char* name, const char* title) {
+    QPointer<QDialog> dialog = Dialog(name);
+    ASSERT_TRUE(dialog);
+    Find<QLineEdit>(dialog, "Text1")->setText(QString::fromUtf8(title));
+    Find<QPushButton>(dialog, "Command2")->click();
+    Settle();
+    ASSERT_FALSE(dialog);
+  }
+};
+
+TEST_F(FindTest, TheCommandsActOnTheRecordOfTheAccountPickedAmongThoseShown) {
+  Open({"Bank A", "Mail", "bank B", "Shop", "BANK C"});
+  LV()->horizontalHeader()->resizeSection(0, 160);
+  QTest::keyClicks(FindBox(), "Bank");
+  EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Bank A", "bank B", "BANK C"}));
+  EXPECT_EQ(LV()->horizontalHeader()->sectionSize(0), 160) << "the columns keep their widths";
+
+  Click(2);
+  Action("mnuun")->trigger();
+  EXPECT_EQ(fakes_.clipboard.text, "user3");
+
+  // A double-click edits the record of the row shown; renamed so that it no
+  // longer matches, the account leaves the list shown, and the commands go
+  // off as the account they acted on is hidden.
+  QTest::mouseDClick(LV()->viewport(), Qt::LeftButton, {}, RowCentre(2));
+  ASSERT_NE(Dialog("frmEdit"), nullptr);
+  EXPECT_EQ(Find<QLineEdit>(Dialog("frmEdit"), "Text1")->text(), "bank B");
+  SaveDialog("frmEdit", "Savings B");
+  EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Bank A", "Mail", "Savings B", "Shop", "BANK C"}));
+  EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Bank A", "BANK C"}));
+  ExpectRowCommands(false);
+  EXPECT_EQ(Highlighted(), std::vector<int>{});
+
+  Click(2);
+  fakes_.messages.answers = {MessageBox::Answer::Yes};
+  Action("Button3")->trigger();
+  EXPECT_EQ(fakes_.messages.shown.back().text, "Are you sure you want to delete BANK C?");
+  EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Bank A", "Mail", "Savings B", "Shop"}));
+  EXPECT_EQ(ShownTitles(), std::vector<std::string>{"Bank A"});
+
+  // New accounts go to the end of the file, and show when they match.
+  Action("mnunew")->trigger();
+  SaveDialog("frmNew", "Zoo");
+  Action("mnunew")->trigger();
+  SaveDialog("frmNew", "Bänk and bank D");
+  EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Bank A", "Mail", "Savings B", "Shop", "Zoo", "Bänk and bank D"}));
+  EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Bank A", "Bänk and bank D"}));
+
+  Click(2);
+  Action("mnuedit")->trigger();
+  EXPECT_EQ(Find<QLineEdit>(Dialog("frmEdit"), "Text1")->text(), "Bänk and bank D");
+  SaveDialog("frmEdit", "Bank E");
+  EXPECT_EQ(FileTitles().back(), "Bank E");
+  EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Bank A", "Bank E"}));
+  EXPECT_EQ(Highlighted(), std::vector<int>{2}) << "still matching, the edited account stays picked";
+
+  // Without a text the list shows the file again, row for record.
+  FindBox()->clear();
+  EXPECT_EQ(ShownTitles(), FileTitles());
+  EXPECT_EQ(Highlighted(), std::vector<int>{6});
+}
+
+TEST_F(FindTest, TheKeyboardFindsAndPicksAnAccount) {
+  Open({"Bank", "Mail", "Shop"});
+  window_->activateWindow();
+  QApplication::setActiveWindow(window_);
+  EXPECT_EQ(QApplication::focusWidget(), LV()) << "the window opens with the list in the focus";
+
+  QTest::keyClick(LV(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(QApplication::focusWidget(), FindBox());
+  QTest::keyClicks(FindBox(), "MAIL");
+  EXPECT_EQ(ShownTitles(), std::vector<std::string>{"Mail"});
+  ExpectRowCommands(false);  // the account picked at the start, Bank, is hidden
+  EXPECT_EQ(TabWalk(window_, 3), (std::vector<std::string>{"txtFind", "LV", "txtFind"}));
+
+  // Down goes into the list and picks the first account shown.
+  QTest::keyClick(FindBox(), Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), LV());
+  EXPECT_EQ(Highlighted(), std::vector<int>{1});
+  ExpectRowCommands(true);
+  Action("mnudelete")->trigger();  // answered No
+  EXPECT_EQ(fakes_.messages.shown.back().text, "Are you sure you want to delete Mail?");
+
+  // Ctrl+F takes what was typed as a whole, so typing replaces it; Escape
+  // empties the box and the list shows every account, Mail still picked.
+  QTest::keyClick(LV(), Qt::Key_F, Qt::ControlModifier);
+  QTest::keyClicks(FindBox(), "sh");
+  EXPECT_EQ(FindBox()->text(), "sh");
+  EXPECT_EQ(ShownTitles(), std::vector<std::string>{"Shop"});
+  QTest::keyClick(FindBox(), Qt::Key_Escape);
+  EXPECT_EQ(FindBox()->text(), "");
+  EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Bank", "Mail", "Shop"}));
+  EXPECT_EQ(Highlighted(), std::vector<int>{2});
+  ExpectRowCommands(true);
 }
 
 }  // namespace

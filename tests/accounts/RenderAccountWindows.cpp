@@ -71,6 +71,22 @@ int main(int argc, char** argv) {
   window->show();
   SavePng(window, out, "main");
 
+  // Ctrl+F and a find text typed: the accounts whose website holds it, Bank
+  // still picked. Then one that hides Bank, and Down into the list, which
+  // picks the account shown; Escape shows every account again.
+  QApplication::setActiveWindow(window);
+  QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Example.COM"));
+  SavePng(window, out, "main-find");
+  QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("sho"));
+  SavePng(window, out, "main-find-hides-the-picked-account");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  SavePng(window, out, "main-find-down-into-the-list");
+  QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  SavePng(window, out, "main-find-escape");
+
   auto* accountMenu = window->findChild<QMenu*>(QStringLiteral("mnuaccounts"));
   accountMenu->popup(window->mapToGlobal(QPoint(100, 100)));
   SavePng(accountMenu, out, "menu-account");
