@@ -26,6 +26,7 @@ namespace keyloft {
 
 class AccountTableModel;
 class Database;
+class LockTriggers;
 
 // What the account window asks of the program around it.
 struct AccountWindowHooks {
@@ -40,12 +41,19 @@ struct AccountWindowHooks {
 // is created; from then on every change writes the file first and then
 // changes the one row concerned. It knows the user by record 1 of the user
 // file whose password was checked, and goes back to the login window when
-// another window has changed that file. It deletes itself when it closes.
+// another window has changed that file. It locks after the installation's
+// minutes without input and when the desktop locks the screen. It deletes
+// itself when it closes.
 class frmMain : public QMainWindow, private AccountList::Observer {
  public:
   frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, Services& services, AccountWindowHooks hooks,
           QWidget* parent = nullptr);
   ~frmMain() override;
+
+  // Goes back to the login window as "Switch Users" does, whatever is open:
+  // every dialog closes without saving and every message box as if nobody
+  // answered it.
+  void Lock();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,10 +76,12 @@ class frmMain : public QMainWindow, private AccountList::Observer {
   void OpenEditAccount();
   void OpenAbout();
   void OpenLoginInformation();
+  void OpenOptions();
   void CopyField(Column column);
   void SwitchUsers();
   void Quit();
 
+  const Database& db_;
   Services& services_;
   AccountWindowHooks hooks_;
   ShownUserFile user_;
@@ -81,6 +91,8 @@ class frmMain : public QMainWindow, private AccountList::Observer {
   AccountCommands commands_;
   AccountSaves saves_;
   QTimer secretTimer_;
+  LockTriggers* lockTriggers_ = nullptr;
+  bool leaving_ = false;  // on the way back to the login window
 
   QWidget* client_ = nullptr;
   QToolBar* toolbar1_ = nullptr;

@@ -1,0 +1,58 @@
+#include "accounts/ui/LockTriggers.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace keyloft {
+
+LockTriggers::LockTriggers(QWidget& window, int minutes, std::function<void()> lock)
+    : QObject(&window),
+      lock_(std::move(lock)),
+      idle_(minutes, IdleLock::Clock::now()),
+      idleTimer_(this),
+      screen_(window, [this] { lock_(); }) {
+  idleTimer_.setObjectName(QStringLiteral("idleTimer"));
+  idleTimer_.setSingleShot(true);
+  connect(&idleTimer_, &QTimer::timeout, this, [this] { Wait(); });
+  // Input only moves the time of the last input; the timer looks at it when
+  // it runs out, so a busy mouse costs no timer restarts.
+  QCoreApplication::instance()->installEventFilter(this);
+  Wait();
+}
+
+LockTriggers::~LockTriggers() { QCoreApplication::instance()->removeEventFilter(this); }
+
+void LockTriggers::SetMinutes(int minutes) {
+  idle_.SetMinutes(minutes, IdleLock::Clock::now());
+  idleTimer_.stop();
+  Wait();
+}
+
+bool LockTriggers::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate: idle_.Input(IdleLock::Clock::now()); break;
+    default: break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void LockTriggers::Wait() {
+  const auto remaining = idle_.Remaining(IdleLock::Clock::now());
+  if (!remaining) return;
+  if (*remaining == IdleLock::Clock::duration::zero()) {
+    lock_();
+    return;
+  }
+  idleTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(*remaining));
+}
+
+}  // namespace keyloft
