@@ -467,30 +467,57 @@ TEST_F(AccountWindowTest, CtrlLLocksTheWindow) {
   EXPECT_EQ(switches_, 1);
 }
 
-// The code that asked a question still runs when the lock comes: the lock
-// answers No and waits for that code to finish before the window goes.
-TEST_F(AccountWindowTest, ALockAnswersAnOpenQuestionNoAndWaitsForItsCallerToFinish) {
+// The code that showed a message box still runs when the lock comes: the
+// lock answers a question No, and waits for that code to finish before the
+// windows go, including the dialog that the box belongs to.
+TEST_F(AccountWindowTest, ALockClosesAnOpenMessageBoxAndWaitsForItsCallerToFinish) {
   QtMessageBox boxes;
   Services services{boxes, fakes_.files, fakes_.waitCursor, fakes_.clipboard, fakes_.shell, fakes_.programs};
-  WriteAccounts(2);
-  window_ = new frmMain(db_, 0, UserIdentity::Read(UserFile()), services, hooks_);
-  window_->show();
-  Settle();
-  const std::string before = ReadBytes(UserFile());
+  const struct {
+    const char* dialogCommand;  // opens the dialog the box belongs to, or nullptr
+    const char* command;        // shows the box
+    const char* text;
+  } cases[] = {
+      {nullptr, "mnudelete", "Are you sure you want to delete Title 1?"},
+      {"mnunew", "Command2", "The 'Display Title' field is blank."},
+  };
+  WriteAccounts(1);
+  int switches = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    window_ = new frmMain(db_, 0, UserIdentity::Read(UserFile()), services, hooks_);
+    window_->show();
+    Settle();
+    const std::string before = ReadBytes(UserFile());
+    QWidget* owner = window_;
+    if (c.dialogCommand) {
+      Action(c.dialogCommand)->trigger();
+      owner = window_->findChildren<QDialog*>().at(0);
+    }
+    owner->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+    QPointer<QWidget> dialog = owner;
 
-  QString asked;
-  QTimer::singleShot(0, window_, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) asked = box->text();
-    window_->Lock();
-  });
-  Action("mnudelete")->trigger();  // the question's own event loop runs the lock
-  EXPECT_EQ(asked, "Are you sure you want to delete Title 1?");
-  Settle();
-  Settle();
+    QString shown;
+    QTimer::singleShot(0, window_, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) shown = box->text();
+      window_->Lock();
+    });
+    // The box's own event loop runs the lock.
+    if (c.dialogCommand)
+      Find<QPushButton>(owner, c.command)->click();
+    else
+      Action(c.command)->trigger();
+    EXPECT_EQ(shown, c.text);
+    EXPECT_TRUE(window_ && dialog) << "nothing goes while the box's caller runs";
+    Settle();
+    Settle();
 
-  EXPECT_FALSE(window_);
-  EXPECT_EQ(switches_, 1);
-  EXPECT_EQ(ReadBytes(UserFile()), before);
+    EXPECT_FALSE(dialog);
+    EXPECT_FALSE(window_);
+    EXPECT_EQ(switches_, ++switches);
+    EXPECT_EQ(ReadBytes(UserFile()), before);
+  }
 }
 
 TEST_F(AccountWindowTest, ALockTakesTheCopiedPasswordOffTheClipboardOnlyIfItIsStillThere) {
