@@ -6,10 +6,12 @@
 
 namespace keyloft {
 
-LockTriggers::LockTriggers(QWidget& window, int minutes, std::function<void()> lock)
+LockTriggers::LockTriggers(QWidget& window, int minutes, std::function<void()> lock,
+                           std::function<Clock::time_point()> now)
     : QObject(&window),
       lock_(std::move(lock)),
-      idle_(minutes, IdleLock::Clock::now()),
+      now_(std::move(now)),
+      idle_(minutes, now_()),
       idleTimer_(this),
       screen_(window, [this] { lock_(); }) {
   idleTimer_.setObjectName(QStringLiteral("idleTimer"));
@@ -24,7 +26,7 @@ LockTriggers::LockTriggers(QWidget& window, int minutes, std::function<void()> l
 LockTriggers::~LockTriggers() { QCoreApplication::instance()->removeEventFilter(this); }
 
 void LockTriggers::SetMinutes(int minutes) {
-  idle_.SetMinutes(minutes, IdleLock::Clock::now());
+  idle_.SetMinutes(minutes, now_());
   idleTimer_.stop();
   Wait();
 }
@@ -39,16 +41,16 @@ bool LockTriggers::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
     case QEvent::Wheel:
     case QEvent::TouchBegin:
-    case QEvent::TouchUpdate: idle_.Input(IdleLock::Clock::now()); break;
+    case QEvent::TouchUpdate: idle_.Input(now_()); break;
     default: break;
   }
   return QObject::eventFilter(watched, event);
 }
 
 void LockTriggers::Wait() {
-  const auto remaining = idle_.Remaining(IdleLock::Clock::now());
+  const auto remaining = idle_.Remaining(now_());
   if (!remaining) return;
-  if (*remaining == IdleLock::Clock::duration::zero()) {
+  if (*remaining == Clock::duration::zero()) {
     lock_();
     return;
   }

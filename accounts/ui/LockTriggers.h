@@ -13,10 +13,13 @@ namespace keyloft {
 
 // What locks the account window by itself: a number of minutes without
 // keyboard or mouse input anywhere in the program (0: never), and the
-// desktop locking the screen. Either runs `lock`.
+// desktop locking the screen. Either runs `lock`. The clock can be set, so
+// that a test need not wait.
 class LockTriggers : public QObject {
  public:
-  LockTriggers(QWidget& window, int minutes, std::function<void()> lock);
+  using Clock = IdleLock::Clock;
+  LockTriggers(QWidget& window, int minutes, std::function<void()> lock,
+               std::function<Clock::time_point()> now = Clock::now);
   ~LockTriggers() override;
 
   // The user has just set a new number of minutes.
@@ -30,6 +33,7 @@ class LockTriggers : public QObject {
   void Wait();
 
   std::function<void()> lock_;
+  std::function<Clock::time_point()> now_;
   IdleLock idle_;
   QTimer idleTimer_;
   ScreenLockWatch screen_;
