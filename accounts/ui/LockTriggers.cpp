@@ -32,6 +32,9 @@ void LockTriggers::SetMinutes(int minutes) {
 }
 
 bool LockTriggers::eventFilter(QObject* watched, QEvent* event) {
+  // Only what comes from the window system is the user's input; events that
+  // the program sends itself are not.
+  if (!event->spontaneous()) return QObject::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
