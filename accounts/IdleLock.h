@@ -18,7 +18,6 @@ class IdleLock {
   void Input(Clock::time_point now) { lastInput_ = now; }
   // A new number of minutes, counted from `now`: the user has just set it.
   void SetMinutes(int minutes, Clock::time_point now);
-  int Minutes() const { return minutes_; }
 
   // The time left until the lock: zero once it is due; nothing when locking
   // is off.

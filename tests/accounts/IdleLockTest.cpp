@@ -50,7 +50,6 @@ TEST(IdleLock, ANewSettingCountsFromWhenItWasSet) {
   const Clock::time_point start{};
   IdleLock idle(5, start);
   idle.SetMinutes(2, start + minutes(4));
-  EXPECT_EQ(idle.Minutes(), 2);
   EXPECT_EQ(idle.Remaining(start + minutes(5)), minutes(1));
   EXPECT_EQ(idle.Remaining(start + minutes(6)), Clock::duration::zero());
 
