@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   clang-$clang_version libclang-rt-$clang_version-dev llvm-$clang_version clang-format-$clang_version
-  shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin
+  shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin dbus-daemon
 )
 if [ "${1:-}" = "--windows" ]; then
   packages+=(g++-mingw-w64-x86-64-posix googletest wine64)

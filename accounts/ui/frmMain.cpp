@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
@@ -19,11 +20,15 @@
 
 #include "accounts/AccountLoad.h"
 #include "accounts/LayoutRule.h"
+#include "accounts/Options.h"
 #include "accounts/ui/AccountTableModel.h"
+#include "accounts/ui/LockTriggers.h"
 #include "accounts/ui/frmAbout.h"
 #include "accounts/ui/frmEdit.h"
 #include "accounts/ui/frmNew.h"
+#include "accounts/ui/frmOptions.h"
 #include "platform/qt/OwnedDialog.h"
+#include "platform/qt/QtMessageBox.h"
 #include "store/database.h"
 
 namespace keyloft {
@@ -62,6 +67,7 @@ QIcon ToolbarIcon(const char* image, bool hasDisabledImage) {
 frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, Services& services,
                  AccountWindowHooks hooks, QWidget* parent)
     : QMainWindow(parent),
+      db_(db),
       services_(services),
       hooks_(std::move(hooks)),
       user_(db.UserFile(currentUser), std::move(identity)),
@@ -92,6 +98,7 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, 
   secretTimer_.setInterval(SecretClipboard::kSecretLifetime);
   connect(&secretTimer_, &QTimer::timeout, this, [this] { clipboard_.ClearIfStillOurs(); });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { clipboard_.ClearIfStillOurs(); });
+  lockTriggers_ = new LockTriggers(*this, ReadOptions(db.AppFolder()).lockMinutes, [this] { Lock(); });
 
   // When the list does not match the file, nothing may be written through
   // it: the user goes back to the login window, once the message is closed.
@@ -117,7 +124,10 @@ void frmMain::CreateMenus() {
   mnufile->setObjectName(QStringLiteral("mnufile"));
   connect(AddItem(mnufile, "mnuedituser", "Login Information..."), &QAction::triggered, this,
           [this] { OpenLoginInformation(); });
+  connect(AddItem(mnufile, "mnuoptions", "Options..."), &QAction::triggered, this, [this] { OpenOptions(); });
   mnufile->addSeparator();
+  connect(AddItem(mnufile, "mnulock", "Lock", QKeySequence(Qt::CTRL | Qt::Key_L)), &QAction::triggered, this,
+          [this] { Lock(); });
   connect(AddItem(mnufile, "mnuswitch", "Switch Users", QKeySequence(Qt::ALT | Qt::Key_Backspace)), &QAction::triggered,
           this, [this] { SwitchUsers(); });
   mnufile->addSeparator();
@@ -369,13 +379,32 @@ void frmMain::OpenLoginInformation() {
     ShowOverDisabledOwner(dialog, this);
 }
 
+void frmMain::OpenOptions() {
+  ShowOverDisabledOwner(
+      new frmOptions(db_, services_.messages,
+                     [this](const Options& options) { lockTriggers_->SetMinutes(options.lockMinutes); }),
+      this);
+}
+
 void frmMain::CopyField(Column column) {
   if (commands_.Copy(column)) secretTimer_.start();
 }
 
 void frmMain::SwitchUsers() {
+  if (leaving_) return;
+  leaving_ = true;
   if (hooks_.switchUsers) hooks_.switchUsers();
   close();
+}
+
+void frmMain::Lock() {
+  if (leaving_) return;
+  // A message box's caller may be a dialog: the dialogs close only once no
+  // caller waits any more.
+  CloseMessageBoxes(this, [this] {
+    for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) dialog->close();
+    SwitchUsers();
+  });
 }
 
 void frmMain::Quit() {

@@ -28,6 +28,7 @@ namespace keyloft {
 
 class AccountTableModel;
 class Database;
+class LockTriggers;
 
 // What the account window asks of the program around it.
 struct AccountWindowHooks {
@@ -42,7 +43,9 @@ struct AccountWindowHooks {
 // is created; from then on every change writes the file first and then
 // changes the one row concerned. It knows the user by record 1 of the user
 // file whose password was checked, and goes back to the login window when
-// another window has changed that file. It deletes itself when it closes.
+// another window has changed that file. It locks after the installation's
+// minutes without input and when the desktop locks the screen. It deletes
+// itself when it closes.
 // The find box above the list shows only the accounts that contain its text;
 // the commands act on the account picked among those shown.
 class frmMain : public QMainWindow, private AccountFilter::Observer {
@@ -50,6 +53,11 @@ class frmMain : public QMainWindow, private AccountFilter::Observer {
   frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, Services& services, AccountWindowHooks hooks,
           QWidget* parent = nullptr);
   ~frmMain() override;
+
+  // Goes back to the login window as "Switch Users" does, whatever is open:
+  // every dialog closes without saving and every message box as if nobody
+  // answered it.
+  void Lock();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,10 +80,12 @@ class frmMain : public QMainWindow, private AccountFilter::Observer {
   void OpenEditAccount();
   void OpenAbout();
   void OpenLoginInformation();
+  void OpenOptions();
   void CopyField(Column column);
   void SwitchUsers();
   void Quit();
 
+  const Database& db_;
   Services& services_;
   AccountWindowHooks hooks_;
   ShownUserFile user_;
@@ -86,6 +96,8 @@ class frmMain : public QMainWindow, private AccountFilter::Observer {
   AccountCommands commands_;
   AccountSaves saves_;
   QTimer secretTimer_;
+  LockTriggers* lockTriggers_ = nullptr;
+  bool leaving_ = false;  // on the way back to the login window
 
   QWidget* client_ = nullptr;
   QToolBar* toolbar1_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -24,7 +25,9 @@
 #include <QtTest/QTest>
 #include <algorithm>
 
+#include "accounts/Options.h"
 #include "accounts/ui/frmMain.h"
+#include "platform/qt/QtMessageBox.h"
 #include "tests/accounts/AccountFixture.h"
 #include "tests/support/Widgets.h"
 
@@ -67,8 +70,9 @@ class AccountWindowTest : public AccountFixture {
 
   static constexpr const char* kRowCommands[] = {"mnuedit", "mnudelete", "mnuclipboard", "mnusendemail", "mnuvistweb",
                                                  "Button2", "Button3",   "Button5",      "Button7",      "Button8"};
-  static constexpr const char* kAlwaysEnabled[] = {"mnuedituser", "mnuswitch",     "mnuexit",  "mnunew",  "mnuman",
-                                                   "mnudoc",      "mnuwebaddress", "mnuabout", "Button1", "Button10"};
+  static constexpr const char* kAlwaysEnabled[] = {"mnuedituser",   "mnuoptions", "mnulock", "mnuswitch",
+                                                   "mnuexit",       "mnunew",     "mnuman",  "mnudoc",
+                                                   "mnuwebaddress", "mnuabout",   "Button1", "Button10"};
   void ExpectRowCommands(bool enabled) const {
     for (const char* name : kRowCommands) EXPECT_EQ(Action(name)->isEnabled(), enabled) << name;
     for (const char* name : kAlwaysEnabled) EXPECT_TRUE(Action(name)->isEnabled()) << name;
@@ -205,7 +209,8 @@ TEST_F(AccountWindowTest, MenusAndToolbarCarryTheirCaptionsOrderSeparatorsAndSho
   for (const QAction* menu : window_->menuBar()->actions())
     menus << menu->text() + ": " + describe(menu->menu()->actions());
   EXPECT_EQ(menus, QStringList({
-                       "&File: Login Information... | - | Switch Users [Alt+Backspace] | - | Quit [Ctrl+Q]",
+                       "&File: Login Information... | Options... | - | Lock [Ctrl+L] | Switch Users [Alt+Backspace] | "
+                       "- | Quit [Ctrl+Q]",
                        "&Account: New... [Ctrl+N] | Edit... | Delete... | - | Copy to Clipboard | - | "
                        "Send E-Mail... | Visit Website... [Ctrl+W] | - | Find... [Ctrl+F]",
                        "&View: Show Passwords",
@@ -646,6 +651,164 @@ TEST_F(FindTest, TheKeyboardFindsAndPicksAnAccount) {
   EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Bank", "Mail", "Shop"}));
   EXPECT_EQ(Highlighted(), std::vector<int>{2});
   ExpectRowCommands(true);
+}
+
+// Nobody is there when the window locks: every dialog goes without saving,
+// whatever was typed in it, and the window goes back to the login side.
+TEST_F(AccountWindowTest, ALockClosesEveryOpenDialogWithoutSaving) {
+  const struct {
+    const char* command;
+    const char* dialog;
+    const char* box;  // typed into, or nullptr
+  } cases[] = {
+      {"mnunew", "frmNew", "Text1"},     {"mnuedit", "frmEdit", "Text3"},
+      {"mnuabout", "frmAbout", nullptr}, {"mnuoptions", "frmOptions", "txtLockMinutes"},
+      {nullptr, nullptr, nullptr},  // no dialog open
+  };
+  int switches = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog ? c.dialog : "no dialog");
+    Open(1);
+    const std::string before = ReadBytes(UserFile());
+    QPointer<QDialog> dialog;
+    if (c.command) {
+      Action(c.command)->trigger();
+      dialog = Dialog(c.dialog);
+      ASSERT_TRUE(dialog);
+      if (c.box) Find<QLineEdit>(dialog, c.box)->setText("17");
+    }
+
+    window_->Lock();
+    EXPECT_FALSE(window_->isVisible());
+    Settle();
+
+    EXPECT_FALSE(dialog);
+    EXPECT_FALSE(window_);
+    EXPECT_EQ(switches_, ++switches);
+    EXPECT_EQ(ReadBytes(UserFile()), before);
+    EXPECT_FALSE(std::filesystem::exists(OptionsFile(app_.path())));
+  }
+  EXPECT_TRUE(fakes_.messages.shown.empty());
+}
+
+TEST_F(AccountWindowTest, CtrlLLocksTheWindow) {
+  Open(1);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+  QTest::keyClick(window_, Qt::Key_L, Qt::ControlModifier);
+  Settle();
+  EXPECT_FALSE(window_);
+  EXPECT_EQ(switches_, 1);
+}
+
+// The code that showed a message box still runs when the lock comes: the
+// lock answers a question No, and waits for that code to finish before the
+// windows go, including the dialog that the box belongs to.
+TEST_F(AccountWindowTest, ALockClosesAnOpenMessageBoxAndWaitsForItsCallerToFinish) {
+  QtMessageBox boxes;
+  Services services{boxes, fakes_.files, fakes_.waitCursor, fakes_.clipboard, fakes_.shell, fakes_.programs};
+  const struct {
+    const char* dialogCommand;  // opens the dialog the box belongs to, or nullptr
+    const char* command;        // shows the box
+    const char* text;
+  } cases[] = {
+      {nullptr, "mnudelete", "Are you sure you want to delete Title 1?"},
+      {"mnunew", "Command2", "The 'Display Title' field is blank."},
+  };
+  WriteAccounts(1);
+  int switches = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    window_ = new frmMain(db_, 0, UserIdentity::Read(UserFile()), services, hooks_);
+    window_->show();
+    Settle();
+    const std::string before = ReadBytes(UserFile());
+    QWidget* owner = window_;
+    if (c.dialogCommand) {
+      Action(c.dialogCommand)->trigger();
+      owner = window_->findChildren<QDialog*>().at(0);
+    }
+    owner->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+    QPointer<QWidget> dialog = owner;
+
+    QString shown;
+    QTimer::singleShot(0, window_, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) shown = box->text();
+      window_->Lock();
+    });
+    // The box's own event loop runs the lock.
+    if (c.dialogCommand)
+      Find<QPushButton>(owner, c.command)->click();
+    else
+      Action(c.command)->trigger();
+    EXPECT_EQ(shown, c.text);
+    EXPECT_TRUE(window_ && dialog) << "nothing goes while the box's caller runs";
+    Settle();
+    Settle();
+
+    EXPECT_FALSE(dialog);
+    EXPECT_FALSE(window_);
+    EXPECT_EQ(switches_, ++switches);
+    EXPECT_EQ(ReadBytes(UserFile()), before);
+  }
+}
+
+TEST_F(AccountWindowTest, ALockTakesTheCopiedPasswordOffTheClipboardOnlyIfItIsStillThere) {
+  for (bool copiedSince : {false, true}) {
+    SCOPED_TRACE(copiedSince ? "something else copied since" : "the password still there");
+    Open(1);
+    Action("mnupw")->trigger();
+    ASSERT_EQ(fakes_.clipboard.text, "pw1");
+    if (copiedSince) fakes_.clipboard.text = "copied elsewhere";
+    window_->Lock();
+    Settle();
+    EXPECT_FALSE(window_);
+    EXPECT_EQ(fakes_.clipboard.text, copiedSince ? "copied elsewhere" : "");
+  }
+}
+
+TEST_F(AccountWindowTest, TheIdleTimerWaitsTheMinutesTheOptionsSet) {
+  const auto idleTimer = [&] { return Find<QTimer>(window_, "idleTimer"); };
+  // The timer waits what is left of the minutes: a little less than all of them.
+  const auto expectWait = [&](int minutes) {
+    ASSERT_TRUE(idleTimer()->isActive());
+    EXPECT_LE(idleTimer()->interval(), minutes * 60'000);
+    EXPECT_GT(idleTimer()->interval(), minutes * 60'000 - 10'000);
+  };
+  Open(0);
+  expectWait(5);
+
+  Action("mnuoptions")->trigger();
+  QPointer<QDialog> dialog = Dialog("frmOptions");
+  ASSERT_TRUE(dialog);
+  auto* minutes = Find<QLineEdit>(dialog, "txtLockMinutes");
+  EXPECT_EQ(minutes->text(), "5");
+  minutes->setText("half an hour");
+  Find<QPushButton>(dialog, "cmdOK")->click();
+  ASSERT_EQ(fakes_.messages.shown.size(), 1u);
+  EXPECT_EQ(fakes_.messages.shown[0].text, kLockMinutesMessage);
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  EXPECT_FALSE(std::filesystem::exists(OptionsFile(app_.path())));
+
+  minutes->setText("30");
+  Find<QPushButton>(dialog, "cmdOK")->click();
+  Settle();
+  EXPECT_FALSE(dialog);
+  EXPECT_TRUE(window_->isEnabled());
+  EXPECT_EQ(ReadOptions(app_.path()).lockMinutes, 30);
+  expectWait(30);
+
+  Action("mnuoptions")->trigger();
+  EXPECT_EQ(Find<QLineEdit>(Dialog("frmOptions"), "txtLockMinutes")->text(), "30");
+  Find<QLineEdit>(Dialog("frmOptions"), "txtLockMinutes")->setText("0");
+  Find<QPushButton>(Dialog("frmOptions"), "cmdOK")->click();
+  EXPECT_FALSE(idleTimer()->isActive()) << "0: never";
+
+  delete window_;
+  Settle();
+  Open(0);
+  EXPECT_FALSE(idleTimer()->isActive()) << "a new window reads the options";
 }
 
 }  // namespace

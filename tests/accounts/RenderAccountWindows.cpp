@@ -169,6 +169,11 @@ int main(int argc, char** argv) {
   Dialog(window, "frmAbout")->close();
   QApplication::processEvents();
 
+  window->findChild<QAction*>(QStringLiteral("mnuoptions"))->trigger();
+  SavePng(Dialog(window, "frmOptions"), out, "options");
+  Dialog(window, "frmOptions")->close();
+  QApplication::processEvents();
+
   // After a delete no row is highlighted, as the row commands are off.
   fakes.messages.answers = {keyloft::MessageBox::Answer::Yes};
   window->findChild<QAction*>(QStringLiteral("mnudelete"))->trigger();

@@ -102,6 +102,48 @@ TEST_F(ProgramFlow, CreateLogInSwitchExportDeleteImport) {
   EXPECT_NE(OnlyWindow<frmMain>(), nullptr);
 }
 
+// The account window left with a dialog open: the lock takes it down unsaved
+// and the login window comes back, ready for the next login.
+TEST_F(ProgramFlow, ALockClosesTheOpenDialogUnsavedAndShowsTheLoginWindow) {
+  ASSERT_TRUE(vault_.ShowLogin());
+  auto* login = OnlyWindow<frmLogin>();
+  ASSERT_NE(login, nullptr);
+  Find<QAction>(login, "mnunew")->trigger();
+  auto* newUser = Find<QDialog>(login, "frmNewuser");
+  ASSERT_NE(newUser, nullptr);
+  const char* typed[] = {"ann", "secret", "secret", "my hint"};
+  for (int i = 0; i < 4; ++i) Find<QLineEdit>(newUser, ("txtNew" + std::to_string(i)).c_str())->setText(typed[i]);
+  Find<QPushButton>(newUser, "cmdOK")->click();
+  const auto userFile = app_.path() / "db" / "0";
+  const std::string before = test::ReadBytes(userFile);
+
+  const struct {
+    const char* command;
+    const char* dialog;
+    const char* box;
+  } cases[] = {{"mnunew", "frmNew", "Text1"}, {"mnuedituser", "frmEditUser", "Text1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    LogIn(OnlyWindow<frmLogin>(), "secret");
+    auto* accounts = OnlyWindow<frmMain>();
+    ASSERT_NE(accounts, nullptr);
+    Find<QAction>(accounts, c.command)->trigger();
+    QPointer<QDialog> dialog = Find<QDialog>(accounts, c.dialog);
+    ASSERT_TRUE(dialog);
+    Find<QLineEdit>(dialog, c.box)->setText("typed, never saved");
+
+    accounts->Lock();
+
+    EXPECT_EQ(OnlyWindow<frmMain>(), nullptr);
+    EXPECT_FALSE(dialog);
+    login = OnlyWindow<frmLogin>();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(Find<QComboBox>(login, "cmbUsers")->currentText(), "ann");
+    EXPECT_EQ(test::ReadBytes(userFile), before);
+  }
+  EXPECT_TRUE(fakes_.messages.shown.empty());
+}
+
 TEST_F(ProgramFlow, AMissingImporterEndsTheProgramBeforeTheLoginWindowShows) {
   std::filesystem::remove(ImporterProgram(app_.path()));
   EXPECT_FALSE(vault_.ShowLogin());

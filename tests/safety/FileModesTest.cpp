@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "accounts/Options.h"
 #include "login/Login.h"
 #include "login/UserFileCopy.h"
 #include "platform/TempFile.h"
@@ -88,6 +89,12 @@ TEST_F(FileModes, OwnerOnlyOrSharedWithTheGroupOfTheDbFolder) {
          return ModeOf(db.AppFolder() / "ann.klf");
        },
        0600, 0600},
+      {"options file",
+       [](Database& db) {
+         WriteOptions(db, Options{});
+         return ModeOf(OptionsFile(db.AppFolder()));
+       },
+       0600, 0660},
       {"key table file",
        [](Database& db) {
          KeyTables::Random().WriteNewFile(db.AppFolder() / kKeyTableFileName);
