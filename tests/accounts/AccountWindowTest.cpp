@@ -671,11 +671,17 @@ TEST_F(AccountWindowTest, ALockClosesEveryOpenDialogWithoutSaving) {
     Open(1);
     const std::string before = ReadBytes(UserFile());
     QPointer<QDialog> dialog;
+    QPointer<QDialog> generator;  // open over the account dialogs
     if (c.command) {
       Action(c.command)->trigger();
       dialog = Dialog(c.dialog);
       ASSERT_TRUE(dialog);
       if (c.box) Find<QLineEdit>(dialog, c.box)->setText("17");
+      if (auto* generate = dialog->findChild<QToolButton*>(QStringLiteral("GeneratePassword"))) {
+        generate->click();
+        generator = dialog->findChild<QDialog*>(QStringLiteral("frmGenerate"));
+        ASSERT_TRUE(generator && generator->isVisible());
+      }
     }
 
     window_->Lock();
@@ -683,6 +689,7 @@ TEST_F(AccountWindowTest, ALockClosesEveryOpenDialogWithoutSaving) {
     Settle();
 
     EXPECT_FALSE(dialog);
+    EXPECT_FALSE(generator);
     EXPECT_FALSE(window_);
     EXPECT_EQ(switches_, ++switches);
     EXPECT_EQ(ReadBytes(UserFile()), before);
