@@ -11,27 +11,35 @@
 #include <vector>
 
 #include "platform/OsFile.h"
+#include "store/RecordCodec.h"
+#include "store/SaltGenerator.h"
 #include "store/database.h"
 
 namespace keyloft::bench {
 
-// Writes a user file of a user record ("password") and `accounts` account
-// records: a hundred distinct accounts, repeated, since every record is
-// self-contained. Only the first 101 records go through the cipher.
+// Writes a user file as the store writes one, record by record: the user
+// record (password "password") and `accounts` account records, each with its
+// own texts under its own fresh salt, so that every key index occurs. The
+// account records go through the store's cipher into one buffer that is
+// written with one flush, not one flush per record.
 inline void WriteUserFileWithAccounts(Database& db, const std::filesystem::path& file, int accounts) {
   db.WriteRecord({"hint", "bench user", "password", "", "", ""}, file, 0);
-  for (int i = 1; i <= 100; ++i)
-    db.WriteRecord({"Account " + std::to_string(i), "user" + std::to_string(i) + "@example.org",
-                    "p4ssw0rd-" + std::to_string(i * 7919), "mail" + std::to_string(i) + "@example.org",
-                    "https://site" + std::to_string(i) + ".example.org", std::string(40 + i, 'n')},
-                   file, i + 1);
-  std::vector<std::uint8_t> bytes(101 * static_cast<std::size_t>(kRecordSize));
-  os::File(file, os::File::Access::Read).ReadAt(0, bytes);
+  SaltGenerator salts;
+  std::vector<std::uint8_t> records(static_cast<std::size_t>(accounts) * kRecordSize);
+  for (int i = 1; i <= accounts; ++i) {
+    const std::string n = std::to_string(i);
+    const Fields texts = {"Account " + n,
+                          "user" + n + "@example.org",
+                          "p4ssw0rd-" + std::to_string(i * 7919),
+                          "https://site" + n + ".example.org",
+                          "mail" + n + "@example.org",
+                          "Notes on account " + n + ": " + std::string(static_cast<std::size_t>(20 + i % 101), 'n')};
+    const PlainFields plain = {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]};
+    EncipherRecord(salts.Next(), plain,
+                   reinterpret_cast<char*>(records.data()) + static_cast<std::size_t>(i - 1) * kRecordSize);
+  }
   os::File out(file, os::File::Access::ReadWrite);
-  const std::span<const std::uint8_t> hundred(bytes.data() + kRecordSize, 100 * static_cast<std::size_t>(kRecordSize));
-  for (int done = 0; done < accounts; done += 100)
-    out.WriteAt((1 + static_cast<std::int64_t>(done)) * kRecordSize,
-                hundred.first(static_cast<std::size_t>(std::min(100, accounts - done)) * kRecordSize));
+  out.WriteAt(kRecordSize, records);
   out.Flush();
 }
 
