@@ -5,9 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/OsFile.h"
@@ -16,6 +20,18 @@
 #include "store/database.h"
 
 namespace keyloft::bench {
+
+// Lets the process keep the memory that an iteration frees for the next one,
+// as a program that runs on does, rather than hand it back to the system at
+// once and fault it in again in the next iteration: on a virtual machine a
+// page fault can cost more than the work measured (about 17 us per page on
+// the development machine), which would swamp every figure that allocates.
+inline void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
 
 // Writes a user file as the store writes one, record by record: the user
 // record (password "password") and `accounts` account records, each with its
@@ -41,6 +57,16 @@ inline void WriteUserFileWithAccounts(Database& db, const std::filesystem::path&
   os::File out(file, os::File::Access::ReadWrite);
   out.WriteAt(kRecordSize, records);
   out.Flush();
+}
+
+// Reads records first to last through the store and keeps every record's
+// texts, as a caller that lists them does.
+inline std::vector<RecordTexts> ReadAndKeep(Database& db, const std::filesystem::path& file, std::int32_t first,
+                                            std::int32_t last) {
+  std::vector<RecordTexts> kept;
+  kept.reserve(static_cast<std::size_t>(last - first + 1));
+  db.ReadRecords(file, first, last, [&](std::string_view, RecordTexts&& texts) { kept.push_back(std::move(texts)); });
+  return kept;
 }
 
 // Prints as usual and keeps each benchmark's real time per iteration: the

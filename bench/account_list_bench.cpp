@@ -46,7 +46,7 @@ Fixture& Shared() {
 
 void StoreReadOfAccounts(benchmark::State& state) {
   auto& f = Shared();
-  for (auto _ : state) benchmark::DoNotOptimize(f.db.ReadRecords(f.userFile, 2, kAccounts + 1));
+  for (auto _ : state) benchmark::DoNotOptimize(keyloft::bench::ReadAndKeep(f.db, f.userFile, 2, kAccounts + 1));
 }
 
 void LoginUntilListFilled(benchmark::State& state) {
@@ -75,6 +75,7 @@ BENCHMARK(LoginUntilListFilled)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
+  keyloft::bench::KeepFreedMemory();
   benchmark::Initialize(&argc, argv);
   keyloft::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -68,7 +68,7 @@ void PlainRead(benchmark::State& state) {
 
 void ReadAllRecords(benchmark::State& state) {
   auto& f = Shared();
-  for (auto _ : state) benchmark::DoNotOptimize(f.db.ReadRecords(f.original, 1, kAccounts + 1));
+  for (auto _ : state) benchmark::DoNotOptimize(keyloft::bench::ReadAndKeep(f.db, f.original, 1, kAccounts + 1));
 }
 
 void CopyWithFlush(benchmark::State& state) {
@@ -96,6 +96,7 @@ BENCHMARK(DeleteRecord2)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 
 int main(int argc, char** argv) {
+  keyloft::bench::KeepFreedMemory();
   benchmark::Initialize(&argc, argv);
   keyloft::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
+#include "store/ChunkPipeline.h"
 #include "store/CodePage.h"
 #include "store/KeyTables.h"
 
@@ -16,9 +17,6 @@ namespace {
 
 using std::filesystem::path;
 
-// Records move between disk and memory in chunks of this many: few enough
-// that a chunk is still in the processor's cache when it is deciphered.
-constexpr std::int32_t kChunkRecords = 64;
 constexpr std::int64_t kRecordBytes = kRecordSize;
 
 std::span<std::uint8_t> AsBytes(std::vector<char>& buffer, std::size_t size) {
@@ -38,18 +36,6 @@ std::array<char, kSaltLength> SaltOf(const char* bytes) {
   return salt;
 }
 
-template <std::size_t... f>
-Fields Converted(const PlainFields& fields, std::index_sequence<f...>) {
-  return {FromCp1252(fields[f])...};
-}
-
-// The record whose 3800 bytes start at `bytes`; `plain` is working space.
-// Every string is made once, in its place.
-Record Decoded(const char* bytes, PlainRecord& plain) {
-  DecipherRecord(bytes, plain);
-  return {SaltOf(bytes), Converted(plain.fields, std::make_index_sequence<kFieldCount>{})};
-}
-
 bool Exists(const path& p) {
   std::error_code ec;
   return std::filesystem::exists(p, ec);
@@ -67,24 +53,20 @@ bool IsUserFileName(const std::string& name) {
 // then takes its place in one rename: a crash leaves the old file or the new
 // one, never a mix. Its whole records pass through `edit` in chunks;
 // edit(first, n, records) gets records first to first + n - 1 and leaves the
-// ones to keep at the front, giving their number.
+// ones to keep at the front, giving their number. The pipeline's helper
+// reads the next chunks and writes the finished ones while `edit` works.
 template <typename Edit>
 void Rewrite(const path& p, os::Sharing sharing, Edit edit) {
   os::TempFile temp(p, sharing);
   {
     os::File source(p, os::File::Access::Read);
     const auto count = static_cast<std::int32_t>(source.Size() / kRecordBytes);
-    std::vector<char> buffer(static_cast<std::size_t>(kChunkRecords) * kRecordSize);
-    std::int64_t written = 0;
-    for (std::int32_t start = 1; start <= count; start += kChunkRecords) {
-      const std::int32_t n = std::min(kChunkRecords, count - start + 1);
-      const auto bytes = static_cast<std::size_t>(n) * kRecordSize;
-      if (source.ReadAt((start - 1) * kRecordBytes, AsBytes(buffer, bytes)) != bytes)
-        throw Error(kErrPastEndOfFile, Quoted(p) + " became shorter while it was read.");
-      const std::size_t kept = edit(start, n, buffer.data());
-      temp.file().WriteAt(written, AsBytes(buffer, kept * kRecordSize));
-      written += static_cast<std::int64_t>(kept) * kRecordBytes;
-    }
+    ChunkPipeline pipeline(source, p, 1, count, [&temp](std::int64_t offset, std::span<const std::uint8_t> bytes) {
+      temp.file().WriteAt(offset, bytes);
+    });
+    while (const auto chunk = pipeline.Next())
+      pipeline.Done(static_cast<std::int32_t>(edit(chunk->first, chunk->count, chunk->records)));
+    pipeline.Finish();
   }
   temp.MoveReplacingTarget();
 }
@@ -112,11 +94,11 @@ os::Sharing Database::FileSharing() const { return os::SharingOf(DbFolder()); }
 
 const Record& Database::ReadRecord(const path& p, std::int32_t r) {
   current_ = Record{};
-  ReadRecords(p, r, r);
+  ReadRecords(p, r, r, [](std::string_view, RecordTexts&&) {});
   return current_;
 }
 
-std::vector<Record> Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last) {
+void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last, const TakeRecord& take) {
   os::File file(p, os::File::Access::Read);
   const std::int64_t size = file.Size();
   const std::int64_t count = size / kRecordBytes;
@@ -128,23 +110,19 @@ std::vector<Record> Database::ReadRecords(const path& p, std::int32_t first, std
             std::to_string(count) + " whole records" +
             (size % kRecordBytes ? " and a partial one of " + std::to_string(size % kRecordBytes) + " bytes." : "."));
   }
-  std::vector<Record> records;
-  records.reserve(static_cast<std::size_t>(last - first + 1));
-  std::vector<char> buffer(static_cast<std::size_t>(std::min(last - first + 1, kChunkRecords)) * kRecordSize);
   PlainRecord plain;
-  for (std::int32_t start = first; start <= last; start += kChunkRecords) {
-    const std::int32_t n = std::min(kChunkRecords, last - start + 1);
-    const auto bytes = static_cast<std::size_t>(n) * kRecordSize;
-    if (file.ReadAt((start - 1) * kRecordBytes, AsBytes(buffer, bytes)) != bytes)
-      throw Error(kErrPastEndOfFile, Quoted(p) + " became shorter while it was read.");
-    for (std::int32_t i = 0; i < n; ++i) {
-      const char* record = buffer.data() + static_cast<std::size_t>(i) * kRecordSize;
-      if (i + 1 < n) PrefetchKeyCodes(record + kRecordSize);
-      records.push_back(Decoded(record, plain));
+  ChunkPipeline pipeline(file, p, first, last);
+  while (const auto chunk = pipeline.Next()) {
+    for (std::int32_t i = 0; i < chunk->count; ++i) {
+      const char* record = chunk->records + static_cast<std::size_t>(i) * kRecordSize;
+      if (i + 1 < chunk->count) PrefetchKeyCodes(record + kRecordSize);
+      DecipherRecord(record, plain);
+      RecordTexts texts = RecordTexts::FromStored(plain.fields);
+      if (chunk->first + i == last) current_ = {SaltOf(record), texts.ToFields()};
+      take(std::string_view(record, kSaltLength), std::move(texts));
     }
+    pipeline.Done(chunk->count);
   }
-  current_ = records.back();
-  return records;
 }
 
 void Database::WriteRecord(const Fields& fields, const path& p, std::int32_t r) {

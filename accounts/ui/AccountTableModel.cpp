@@ -24,9 +24,9 @@ int AccountTableModel::columnCount(const QModelIndex& parent) const { return par
 QVariant AccountTableModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   const auto column = static_cast<Column>(index.column());
-  const std::string& text = list_.Row(index.row() + 1)[column];
+  const std::string_view text = list_.Row(index.row() + 1)[column];
   if (column == Column::Password && !showPasswords_ && !text.empty()) return QString(kMaskLength, QChar(0x2022));
-  QString shown = QString::fromStdString(text);
+  QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   // A cell is one line: the line breaks of the notes show as blanks.
   if (column == Column::Notes)
     shown.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
