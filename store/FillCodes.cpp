@@ -1,12 +1,15 @@
 #include "store/FillCodes.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "store/CipherDeclare.h"
 #include "store/DeclareETC.h"
 #include "store/Encryption.h"
 #include "store/KeyTables.h"
+#include "store/Prefetch.h"
 
 namespace keyloft {
 namespace {
@@ -24,10 +27,14 @@ constexpr auto kRowOffsets = [] {
 constexpr std::size_t kRowSize = kRowOffsets[kFieldCount];
 using Row = std::array<std::uint8_t, kRowSize>;
 
-// The rows made so far, for the active tables of one generation.
+// The rows made so far, for the active tables of one generation. A row,
+// once made, stays where it is until the tables change, so a row that is
+// found can be used without the lock; only making one takes it.
 struct Rows {
-  std::uint64_t generation = 0;
-  std::array<std::unique_ptr<Row>, kKeyCount> byKey;
+  std::mutex making;
+  std::atomic<std::uint64_t> generation = 0;
+  std::array<std::atomic<const Row*>, kKeyCount> byKey{};
+  std::array<std::unique_ptr<Row>, kKeyCount> owned;
 };
 
 Rows& Made() {
@@ -55,16 +62,35 @@ std::unique_ptr<Row> MakeRow(std::int16_t keyIndex) {
 
 std::array<const std::uint8_t*, kFieldCount> EncipheredFill(std::int16_t keyIndex) {
   Rows& rows = Made();
-  if (rows.generation != ActiveKeyTablesGeneration()) {
-    for (auto& row : rows.byKey) row.reset();
-    rows.generation = ActiveKeyTablesGeneration();
+  const auto k = static_cast<std::size_t>(keyIndex);
+  const Row* row = rows.byKey[k].load(std::memory_order_acquire);
+  if (!row || rows.generation.load(std::memory_order_acquire) != ActiveKeyTablesGeneration()) {
+    const std::lock_guard lock(rows.making);
+    if (rows.generation.load(std::memory_order_relaxed) != ActiveKeyTablesGeneration()) {
+      for (std::size_t i = 0; i < rows.owned.size(); ++i) {
+        rows.byKey[i].store(nullptr, std::memory_order_relaxed);
+        rows.owned[i].reset();
+      }
+      rows.generation.store(ActiveKeyTablesGeneration(), std::memory_order_release);
+    }
+    row = rows.byKey[k].load(std::memory_order_relaxed);
+    if (!row) {
+      rows.owned[k] = MakeRow(keyIndex);
+      row = rows.owned[k].get();
+      rows.byKey[k].store(row, std::memory_order_release);
+    }
   }
-  auto& row = rows.byKey[static_cast<std::size_t>(keyIndex)];
-  if (!row) row = MakeRow(keyIndex);
   std::array<const std::uint8_t*, kFieldCount> fields{};
   for (std::size_t f = 0; f < kFieldCount; ++f)
     if (!AddsSaltCodes(kFieldParameters[f].width)) fields[f] = row->data() + kRowOffsets[f];
   return fields;
+}
+
+void PrefetchEncipheredFill(std::int16_t keyIndex) {
+  Rows& rows = Made();
+  const Row* row = rows.byKey[static_cast<std::size_t>(keyIndex)].load(std::memory_order_acquire);
+  if (row && rows.generation.load(std::memory_order_acquire) == ActiveKeyTablesGeneration())
+    Prefetch(row->data(), row->size());
 }
 
 }  // namespace keyloft

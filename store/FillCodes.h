@@ -18,8 +18,12 @@ namespace keyloft {
 // (0 to 999) of the active tables, one code per position of the field; null
 // for the narrow fields. The codes are made with the cipher itself, on the
 // first use of each key and afresh after LoadKeyTables; making them selects
-// key `keyIndex` as the current notes and field key. Like the key selection,
-// this is not for concurrent use.
+// key `keyIndex` as the calling thread's current notes and field key. Threads
+// may ask at the same time, but not while LoadKeyTables runs.
 std::array<const std::uint8_t*, kFieldCount> EncipheredFill(std::int16_t keyIndex);
+
+// Asks the processor to fetch the codes of key `keyIndex` ahead of their use,
+// when they are made already. Changes no result.
+void PrefetchEncipheredFill(std::int16_t keyIndex);
 
 }  // namespace keyloft

@@ -135,6 +135,32 @@ void DecipherFields(const std::uint8_t* record, const FieldSources& sources, Pla
   DecipherFieldsFrom(record, sources, plain);
 }
 
+// Enciphers the six fields into their places in `record`. A narrow field's
+// text is filled up with spaces and enciphered whole; a wide field's text is
+// enciphered alone and followed by the rest of the field's enciphered fill,
+// the codes that the spaces filling it up encipher to.
+KEYLOFT_VECTOR_CLONES
+void EncipherFields(const PlainFields& fields, const FieldSources& sources, std::uint8_t* record) {
+  for (std::size_t f = 0; f < kFieldCount; ++f) {
+    const auto& p = kFieldParameters[f];
+    const auto width = static_cast<std::size_t>(p.width);
+    const std::uint8_t* key = sources.codes.keys[f];
+    const std::uint8_t* addend = sources.codes.addends[f];
+    const auto n = static_cast<std::uint8_t>(p.number);
+    std::uint8_t* out = record + kFieldOffsets[f];
+    const std::size_t used = std::min(fields[f].size(), width);
+    if (const std::uint8_t* fill = sources.fills[f]) {
+      EncipherCodes(Bytes(fields[f].data()), key, addend, n, used, out);
+      std::copy(fill + used, fill + width, out + used);
+    } else {
+      std::array<std::uint8_t, kSaltLength> plain;
+      std::copy_n(Bytes(fields[f].data()), used, plain.begin());
+      std::fill(plain.begin() + static_cast<std::ptrdiff_t>(used), plain.begin() + p.width, std::uint8_t{' '});
+      EncipherCodes(plain.data(), key, addend, n, width, out);
+    }
+  }
+}
+
 }  // namespace
 
 std::int16_t KeyIndex(std::string_view salt) {
@@ -164,16 +190,17 @@ void PrefetchKeyCodes(const char* record) {
   // codes up to about 700, field 6 the first notes key codes.
   Prefetch(tables.FieldKey(index).data(), kFieldKeyLength * 4 / 5);
   Prefetch(tables.NotesKey(index).data(), 2 * kBlock);
+  // The enciphered fill, which is compared with most of the record.
+  PrefetchEncipheredFill(index);
 }
 
 void EncipherRecord(std::string_view salt, const PlainFields& fields, char* record) {
-  SelectKeys(KeyIndex(salt));
+  const std::int16_t index = KeyIndex(salt);
+  // The fill first: making it selects the keys too.
+  const auto fills = EncipheredFill(index);
+  SelectKeys(index);
   std::copy_n(salt.data(), kSaltLength, record);
-  for (std::size_t f = 0; f < kFieldCount; ++f) {
-    const auto& p = kFieldParameters[f];
-    EncryptField(fields[f], p.number, salt, p.keyOffset, p.width,
-                 std::span<char>(record + kFieldOffsets[f], static_cast<std::size_t>(p.width)));
-  }
+  EncipherFields(fields, {CurrentFieldCodes(salt), fills}, reinterpret_cast<std::uint8_t*>(record));
 }
 
 }  // namespace keyloft

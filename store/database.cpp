@@ -8,7 +8,7 @@
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
-#include "store/ChunkPipeline.h"
+#include "store/ChunkWork.h"
 #include "store/CodePage.h"
 #include "store/KeyTables.h"
 
@@ -19,9 +19,10 @@ using std::filesystem::path;
 
 constexpr std::int64_t kRecordBytes = kRecordSize;
 
-std::span<std::uint8_t> AsBytes(std::vector<char>& buffer, std::size_t size) {
-  return {reinterpret_cast<std::uint8_t*>(buffer.data()), size};
+std::span<std::uint8_t> AsBytes(char* bytes, std::size_t size) {
+  return {reinterpret_cast<std::uint8_t*>(bytes), size};
 }
+std::span<std::uint8_t> AsBytes(std::vector<char>& buffer, std::size_t size) { return AsBytes(buffer.data(), size); }
 
 std::string Quoted(const path& p) { return "\"" + p.string() + "\""; }
 
@@ -49,24 +50,67 @@ bool IsUserFileName(const std::string& name) {
   return std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Writes the file at `p` anew through a private temp file beside it, which
-// then takes its place in one rename: a crash leaves the old file or the new
-// one, never a mix. Its whole records pass through `edit` in chunks;
-// edit(first, n, records) gets records first to first + n - 1 and leaves the
-// ones to keep at the front, giving their number. The pipeline's helper
-// reads the next chunks and writes the finished ones while `edit` works.
-template <typename Edit>
-void Rewrite(const path& p, os::Sharing sharing, Edit edit) {
+using ChunkBuffer = std::unique_ptr<char[]>;
+
+// Room for the records of a chunk in each slot, left uninitialised: every
+// byte that is used is read into it first.
+std::array<ChunkBuffer, ChunkWork::kSlots> ChunkBuffers(std::int32_t records) {
+  std::array<ChunkBuffer, ChunkWork::kSlots> buffers;
+  const std::int32_t perChunk = std::min(records, ChunkWork::kChunkRecords);
+  for (std::int32_t s = 0; s < std::min(ChunkWork::ChunksOf(1, records), ChunkWork::kSlots); ++s)
+    buffers[static_cast<std::size_t>(s)] =
+        std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(perChunk) * kRecordSize);
+  return buffers;
+}
+
+// Reads records first to first + n - 1 into `into`.
+void ReadChunk(const os::File& file, const path& p, std::int32_t first, std::int32_t n, char* into) {
+  const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(into), static_cast<std::size_t>(n) * kRecordSize);
+  if (file.ReadAt((first - 1) * kRecordBytes, bytes) != bytes.size())
+    throw Error(kErrPastEndOfFile, Quoted(p) + " became shorter while it was read.");
+}
+
+// What each thread of a rewrite keeps its own.
+struct RewriteWorker {
+  SaltGenerator* salts;
+  PlainRecord plain;
+};
+
+// Writes the file at `p` anew without record `dropped` (0: none) through a
+// private temp file beside it, which then takes its place in one rename: a
+// crash leaves the old file or the new one, never a mix. Every kept record r
+// passes through change(r, in, out, worker), which puts the record that is
+// at `in` into `out` (the same place, or one record before it once the
+// dropped record lies behind) and may use `worker`. Chunks are read,
+// changed and written on two threads, the caller's (with `salts`) and a
+// helper's (with salts of its own).
+template <typename Change>
+void Rewrite(const path& p, os::Sharing sharing, SaltGenerator& salts, std::int32_t dropped, Change change) {
   os::TempFile temp(p, sharing);
   {
     os::File source(p, os::File::Access::Read);
     const auto count = static_cast<std::int32_t>(source.Size() / kRecordBytes);
-    ChunkPipeline pipeline(source, p, 1, count, [&temp](std::int64_t offset, std::span<const std::uint8_t> bytes) {
-      temp.file().WriteAt(offset, bytes);
+    const auto buffers = ChunkBuffers(count);
+    SaltGenerator helperSalts;
+    std::array<RewriteWorker, 2> workers = {RewriteWorker{&salts, {}}, RewriteWorker{&helperSalts, {}}};
+    ChunkWork work(ChunkWork::ChunksOf(1, count), [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
+      const std::int32_t first = 1 + chunk * ChunkWork::kChunkRecords;
+      const std::int32_t n = std::min(ChunkWork::kChunkRecords, count - first + 1);
+      char* records = buffers[static_cast<std::size_t>(slot)].get();
+      ReadChunk(source, p, first, n, records);
+      std::size_t kept = 0;
+      for (std::int32_t i = 0; i < n; ++i) {
+        if (first + i == dropped) continue;
+        // The kept place never lies behind record i, which is read before it is overwritten.
+        change(first + i, records + static_cast<std::size_t>(i) * kRecordSize, records + kept * kRecordSize,
+               workers[static_cast<std::size_t>(worker)]);
+        ++kept;
+      }
+      const std::int32_t keptBefore = first - 1 - (dropped >= 1 && dropped < first ? 1 : 0);
+      temp.file().WriteAt(keptBefore * kRecordBytes, AsBytes(records, kept * kRecordSize));
     });
-    while (const auto chunk = pipeline.Next())
-      pipeline.Done(static_cast<std::int32_t>(edit(chunk->first, chunk->count, chunk->records)));
-    pipeline.Finish();
+    while (work.Next()) {
+    }
   }
   temp.MoveReplacingTarget();
 }
@@ -110,18 +154,35 @@ void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last,
             std::to_string(count) + " whole records" +
             (size % kRecordBytes ? " and a partial one of " + std::to_string(size % kRecordBytes) + " bytes." : "."));
   }
-  PlainRecord plain;
-  ChunkPipeline pipeline(file, p, first, last);
-  while (const auto chunk = pipeline.Next()) {
-    for (std::int32_t i = 0; i < chunk->count; ++i) {
-      const char* record = chunk->records + static_cast<std::size_t>(i) * kRecordSize;
-      if (i + 1 < chunk->count) PrefetchKeyCodes(record + kRecordSize);
-      DecipherRecord(record, plain);
-      RecordTexts texts = RecordTexts::FromStored(plain.fields);
-      if (chunk->first + i == last) current_ = {SaltOf(record), texts.ToFields()};
-      take(std::string_view(record, kSaltLength), std::move(texts));
+  // Each slot keeps the texts of its chunk's records until they are handed on.
+  const auto buffers = ChunkBuffers(last - first + 1);
+  std::array<std::array<RecordTexts, ChunkWork::kChunkRecords>, ChunkWork::kSlots> texts;
+  std::array<PlainRecord, 2> plain;  // one for each thread
+  const auto chunkStart = [&](std::int32_t chunk) { return first + chunk * ChunkWork::kChunkRecords; };
+  const auto chunkSize = [&](std::int32_t chunk) {
+    return std::min(ChunkWork::kChunkRecords, last - chunkStart(chunk) + 1);
+  };
+  ChunkWork work(ChunkWork::ChunksOf(first, last), [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
+    const std::int32_t n = chunkSize(chunk);
+    char* records = buffers[static_cast<std::size_t>(slot)].get();
+    ReadChunk(file, p, chunkStart(chunk), n, records);
+    PlainRecord& scratch = plain[static_cast<std::size_t>(worker)];
+    for (std::int32_t i = 0; i < n; ++i) {
+      const char* record = records + static_cast<std::size_t>(i) * kRecordSize;
+      if (i + 1 < n) PrefetchKeyCodes(record + kRecordSize);
+      DecipherRecord(record, scratch);
+      texts[static_cast<std::size_t>(slot)][static_cast<std::size_t>(i)] = RecordTexts::FromStored(scratch.fields);
     }
-    pipeline.Done(chunk->count);
+  });
+  for (std::int32_t chunk = 0; const auto slot = work.Next(); ++chunk) {
+    const char* records = buffers[static_cast<std::size_t>(*slot)].get();
+    auto& kept = texts[static_cast<std::size_t>(*slot)];
+    for (std::int32_t i = 0; i < chunkSize(chunk); ++i) {
+      const char* record = records + static_cast<std::size_t>(i) * kRecordSize;
+      RecordTexts& recordTexts = kept[static_cast<std::size_t>(i)];
+      if (chunkStart(chunk) + i == last) current_ = {SaltOf(record), recordTexts.ToFields()};
+      take(std::string_view(record, kSaltLength), std::move(recordTexts));
+    }
   }
 }
 
@@ -169,25 +230,15 @@ void Database::WriteRecord(const Fields& fields, const path& p, std::int32_t r) 
     }
   }
   // A record rewritten in place could be left half old, half new by a crash.
-  Rewrite(p, FileSharing(), [&](std::int32_t first, std::int32_t n, char* records) {
-    if (r >= first && r < first + n)
-      std::copy(record.begin(), record.end(), records + static_cast<std::size_t>(r - first) * kRecordSize);
-    return static_cast<std::size_t>(n);
+  Rewrite(p, FileSharing(), salts_, 0, [&](std::int32_t i, const char*, char* out, RewriteWorker&) {
+    if (i == r) std::copy(record.begin(), record.end(), out);
   });
 }
 
 void Database::DeleteRecord(const path& p, std::int32_t k) {
-  PlainRecord plain;
-  Rewrite(p, FileSharing(), [&](std::int32_t first, std::int32_t n, char* records) {
-    std::size_t kept = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
-      if (first + i == k) continue;
-      // The kept slot never lies behind record i, which is read before it is overwritten.
-      DecipherRecord(records + static_cast<std::size_t>(i) * kRecordSize, plain);
-      EncipherRecord(salts_.Next(), plain.fields, records + kept * kRecordSize);
-      ++kept;
-    }
-    return kept;
+  Rewrite(p, FileSharing(), salts_, k, [](std::int32_t, const char* in, char* out, RewriteWorker& worker) {
+    DecipherRecord(in, worker.plain);
+    EncipherRecord(worker.salts->Next(), worker.plain.fields, out);
   });
 }
 
