@@ -59,6 +59,20 @@ inline void WriteUserFileWithAccounts(Database& db, const std::filesystem::path&
   out.Flush();
 }
 
+// Writes user files 0 to count - 1 in the app folder of `db`, each of a
+// user record alone ("user N", password "password N") under its own fresh
+// salt, as the store writes them, but without a flush each.
+inline void WriteUserFiles(const Database& db, int count) {
+  SaltGenerator salts;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string hint = "hint " + n, name = "user " + n, password = "password " + n;
+    std::vector<std::uint8_t> record(kRecordSize);
+    EncipherRecord(salts.Next(), {hint, name, password, "", "", ""}, reinterpret_cast<char*>(record.data()));
+    os::File(db.UserFile(i), os::File::Access::CreateNew).WriteAt(0, record);
+  }
+}
+
 // Reads records first to last through the store and keeps every record's
 // texts, as a caller that lists them does.
 inline std::vector<RecordTexts> ReadAndKeep(Database& db, const std::filesystem::path& file, std::int32_t first,
@@ -85,7 +99,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // Prints a / b against its goal, when both ran.
   void PrintRatio(const std::string& a, const std::string& b, double goal) const {
     if (!times_.count(a) || !times_.count(b)) return;
-    std::printf("%-20s / %-19s = %5.2f  (goal: at most %.0f)\n", a.c_str(), b.c_str(), times_.at(a) / times_.at(b),
+    std::printf("%-20s / %-19s = %5.2f  (goal: at most %.1f)\n", a.c_str(), b.c_str(), times_.at(a) / times_.at(b),
                 goal);
   }
 
