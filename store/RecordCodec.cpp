@@ -86,7 +86,9 @@ KEYLOFT_VECTOR_INLINE std::size_t DecipherUpToTrailingSpaces(const std::uint8_t*
 // addends and, for the wide fields, the enciphered fill.
 struct FieldSources {
   FieldCodes codes;
-  std::array<const std::uint8_t*, kFieldCount> fills;  // null for the narrow fields
+  // Null for the narrow fields, and for all fields while the key's fill is
+  // not made.
+  std::array<const std::uint8_t*, kFieldCount> fills;
 };
 
 // Deciphers field index f, trimmed of spaces. The field is a template
@@ -97,7 +99,8 @@ struct FieldSources {
 // the fill begins, the text ends, unless the last code before the fill
 // deciphers to a space too: a code 0 where the fill has 255, the same residue,
 // which only a damaged or foreign file holds. Then the ordinary trim decides,
-// so that the result is the same as deciphering the whole field.
+// so that the result is the same as deciphering the whole field. Without the
+// fill, the whole field is deciphered and trimmed.
 template <std::size_t f>
 KEYLOFT_VECTOR_INLINE void DecipherField(const std::uint8_t* record, const FieldSources& sources, PlainRecord& plain) {
   constexpr FieldParameters p = kFieldParameters[f];
@@ -112,9 +115,14 @@ KEYLOFT_VECTOR_INLINE void DecipherField(const std::uint8_t* record, const Field
   if constexpr (AddsSaltCodes(p.width)) {
     end = DecipherUpToTrailingSpaces<width>(cipher, key, addend, n, codes);
   } else {
-    const std::size_t used = LengthBeforeTrailing(cipher, CodesAt{sources.fills[f]}, width);
-    DecipherBlocks(cipher, key, addend, n, std::min(RoundUp(used, kBlock), width), codes);
-    end = used == 0 || cipher[used - 1] != 0 ? used : LengthBeforeTrailing(codes, SameCode{' '}, used);
+    if (const std::uint8_t* fill = sources.fills[f]) {
+      const std::size_t used = LengthBeforeTrailing(cipher, CodesAt{fill}, width);
+      DecipherBlocks(cipher, key, addend, n, std::min(RoundUp(used, kBlock), width), codes);
+      end = used == 0 || cipher[used - 1] != 0 ? used : LengthBeforeTrailing(codes, SameCode{' '}, used);
+    } else {
+      DecipherBlocks(cipher, key, addend, n, width, codes);
+      end = LengthBeforeTrailing(codes, SameCode{' '}, width);
+    }
   }
   std::size_t begin = 0;
   while (begin < end && text[begin] == ' ') ++begin;
@@ -135,10 +143,10 @@ void DecipherFields(const std::uint8_t* record, const FieldSources& sources, Pla
   DecipherFieldsFrom(record, sources, plain);
 }
 
-// Enciphers the six fields into their places in `record`. A narrow field's
-// text is filled up with spaces and enciphered whole; a wide field's text is
-// enciphered alone and followed by the rest of the field's enciphered fill,
-// the codes that the spaces filling it up encipher to.
+// Enciphers the six fields into their places in `record`. A field's text is
+// filled up with spaces and enciphered whole, except where the fill of a wide
+// field is known: then its text is enciphered alone and followed by the rest
+// of the fill, the codes that the spaces filling it up encipher to.
 KEYLOFT_VECTOR_CLONES
 void EncipherFields(const PlainFields& fields, const FieldSources& sources, std::uint8_t* record) {
   for (std::size_t f = 0; f < kFieldCount; ++f) {
@@ -153,7 +161,7 @@ void EncipherFields(const PlainFields& fields, const FieldSources& sources, std:
       EncipherCodes(Bytes(fields[f].data()), key, addend, n, used, out);
       std::copy(fill + used, fill + width, out + used);
     } else {
-      std::array<std::uint8_t, kSaltLength> plain;
+      std::array<std::uint8_t, kMaxFieldWidth> plain;
       std::copy_n(Bytes(fields[f].data()), used, plain.begin());
       std::fill(plain.begin() + static_cast<std::ptrdiff_t>(used), plain.begin() + p.width, std::uint8_t{' '});
       EncipherCodes(plain.data(), key, addend, n, width, out);
