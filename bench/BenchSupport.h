@@ -83,6 +83,20 @@ inline std::vector<RecordTexts> ReadAndKeep(Database& db, const std::filesystem:
   return kept;
 }
 
+// Times reading records first to last through the store, keeping every
+// record's texts. The texts are freed with the timing paused, as the login
+// benchmark frees its window: what is timed is the read.
+inline void TimeReadAndKeep(benchmark::State& state, Database& db, const std::filesystem::path& file,
+                            std::int32_t first, std::int32_t last) {
+  for (auto _ : state) {
+    std::vector<RecordTexts> kept = ReadAndKeep(db, file, first, last);
+    benchmark::DoNotOptimize(kept.data());
+    state.PauseTiming();
+    kept = {};
+    state.ResumeTiming();
+  }
+}
+
 // Prints as usual and keeps each benchmark's real time per iteration: the
 // median when the runs are repeated (it comes after the single runs, so it
 // wins), otherwise the time of the run. Mean, deviation and the like are not

@@ -46,7 +46,7 @@ Fixture& Shared() {
 
 void StoreReadOfAccounts(benchmark::State& state) {
   auto& f = Shared();
-  for (auto _ : state) benchmark::DoNotOptimize(keyloft::bench::ReadAndKeep(f.db, f.userFile, 2, kAccounts + 1));
+  keyloft::bench::TimeReadAndKeep(state, f.db, f.userFile, 2, kAccounts + 1);
 }
 
 void LoginUntilListFilled(benchmark::State& state) {

@@ -68,7 +68,7 @@ void PlainRead(benchmark::State& state) {
 
 void ReadAllRecords(benchmark::State& state) {
   auto& f = Shared();
-  for (auto _ : state) benchmark::DoNotOptimize(keyloft::bench::ReadAndKeep(f.db, f.original, 1, kAccounts + 1));
+  keyloft::bench::TimeReadAndKeep(state, f.db, f.original, 1, kAccounts + 1);
 }
 
 void CopyWithFlush(benchmark::State& state) {

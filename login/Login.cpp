@@ -1,9 +1,15 @@
 #include "login/Login.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "login/UserFolder.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
 #include "platform/OsFile.h"
+#include "store/ChunkWork.h"
 #include "store/database.h"
 
 namespace keyloft {
@@ -59,26 +65,49 @@ std::int32_t LoadUsers(LoginContext& context) {
     context.list.ShowPlaceholder();
     return 0;
   }
-  for (std::int32_t i = 0; i < count; ++i) {
-    const auto file = context.db.UserFile(i);
-    // The bytes first: should the file change before it is deciphered, they
-    // no longer match it, and the next write to it is refused.
-    UserIdentity identity = UserIdentity::Read(file);
-    try {
-      const Record& user = context.db.ReadRecord(file, 1);
-      if (WrittenWithOtherKeyTable(user)) {
-        // Kept as it is: the right key table makes it readable again.
-        context.list.Append("<User " + std::to_string(i) + ": written with another key table>");
-        context.table.Set(i, {{}, {}, kOtherKeyTableReason, std::move(identity), true});
-        continue;
-      }
-      context.list.Append(user.Field(kUserNameField));
-      context.table.Set(i, {user.Field(kPasswordField), user.Field(kHintField), {}, std::move(identity)});
-    } catch (const Error& e) {
-      // One damaged file must not hide the other users.
-      context.list.Append("<User " + std::to_string(i) + ": file cannot be read>");
-      context.table.Set(i, {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what(), std::move(identity)});
+  // What user i's file gives: its name for the list, and its table slot.
+  const auto listed = [&](std::int32_t i, UserIdentity identity, const Record& user) -> std::string {
+    if (WrittenWithOtherKeyTable(user)) {
+      // Kept as it is: the right key table makes it readable again.
+      context.table.Set(i, {{}, {}, kOtherKeyTableReason, std::move(identity), true});
+      return "<User " + std::to_string(i) + ": written with another key table>";
     }
+    context.table.Set(i, {user.Field(kPasswordField), user.Field(kHintField), {}, std::move(identity)});
+    return user.Field(kUserNameField);
+  };
+  // Each file is read once, on two threads: the bytes give both the user's
+  // identity and the record deciphered from them. A file that does not hold
+  // a whole record is left to the loop below.
+  struct Loaded {
+    UserIdentity identity;
+    std::optional<std::string> name;  // once listed
+  };
+  std::vector<Loaded> loaded(static_cast<std::size_t>(count));
+  ChunkWork work(ChunkWork::ChunksOf(0, count - 1), [&](std::int32_t chunk, std::int32_t, std::int32_t) {
+    std::string record1;
+    const std::int32_t first = chunk * ChunkWork::kChunkRecords;
+    for (std::int32_t i = first; i < std::min(count, first + ChunkWork::kChunkRecords); ++i) {
+      Loaded& user = loaded[static_cast<std::size_t>(i)];
+      user.identity = UserIdentity::Read(context.db.UserFile(i), &record1);
+      if (record1.size() == kRecordSize) user.name = listed(i, std::move(user.identity), Database::Decipher(record1));
+    }
+  });
+  while (work.Next()) {
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    Loaded& user = loaded[static_cast<std::size_t>(i)];
+    if (!user.name) {
+      try {
+        // Read again, for the store's own error.
+        user.name = listed(i, std::move(user.identity), context.db.ReadRecord(context.db.UserFile(i), 1));
+      } catch (const Error& e) {
+        // One damaged file must not hide the other users.
+        user.name = "<User " + std::to_string(i) + ": file cannot be read>";
+        context.table.Set(i,
+                          {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what(), std::move(user.identity)});
+      }
+    }
+    context.list.Append(std::move(*user.name));
   }
   return count;
 }

@@ -11,12 +11,13 @@
 
 namespace keyloft {
 
-// Works through the chunks 0 to n - 1 of a file's records on the caller's
-// thread and a helper thread together: each chunk's work (reading it,
-// ciphering its records, perhaps writing them) is done once, by whichever
-// thread claims it first, and chunks are claimed in order. The caller then
-// gets the chunks in order from Next. The helper runs at most kSlots chunks
-// ahead of the caller.
+// Works through chunks 0 to n - 1 of a task, such as a file's records or a
+// folder's user files, kChunkRecords at a time, on the caller's thread and a
+// helper thread together: each chunk's work (reading its files or records,
+// ciphering them, perhaps writing them) is done once, by whichever thread
+// claims it first, and chunks are claimed in order. The caller then gets the
+// chunks in order from Next. The helper runs at most kSlots chunks ahead of
+// the caller.
 //
 // The caller never waits for the helper but for a chunk the helper is
 // working on: a chunk the helper has not begun, the caller works on itself.

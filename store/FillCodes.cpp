@@ -36,11 +36,8 @@ struct Rows {
   std::atomic<std::uint64_t> generation = 0;
   std::array<std::atomic<const Row*>, kKeyCount> byKey{};
   std::array<std::unique_ptr<Row>, kKeyCount> owned;
-  std::array<std::atomic<std::uint8_t>, kKeyCount> asked{};  // counted up to kAskedBeforeMaking
+  std::array<std::atomic<std::uint8_t>, kKeyCount> asked{};  // counted up to kAsksWithoutFill
 };
-// Making a key's fill costs about as much as ciphering a few records
-// without it.
-constexpr std::uint8_t kAskedBeforeMaking = 2;
 
 // The rows, emptied first when the active tables have changed since they
 // were made.
@@ -85,7 +82,7 @@ std::array<const std::uint8_t*, kFieldCount> EncipheredFill(std::int16_t keyInde
   if (!row) {
     // Counted without the lock: two threads that count at once may make the
     // fill one use early or late, which changes no result.
-    if (rows.asked[k].load(std::memory_order_relaxed) < kAskedBeforeMaking) {
+    if (rows.asked[k].load(std::memory_order_relaxed) < kAsksWithoutFill) {
       rows.asked[k].fetch_add(1, std::memory_order_relaxed);
       return {};
     }

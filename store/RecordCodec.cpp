@@ -169,12 +169,64 @@ void EncipherFields(const PlainFields& fields, const FieldSources& sources, std:
   }
 }
 
+// True when every wide field of `record` holds the enciphered fill: the
+// codes that spaces encipher to.
+KEYLOFT_VECTOR_CLONES
+bool HoldsJustFill(const std::uint8_t* record, const FieldCodes& codes) {
+  std::uint8_t differ = 0;
+  for (std::size_t f = 0; f < kFieldCount; ++f) {
+    const auto& p = kFieldParameters[f];
+    if (AddsSaltCodes(p.width)) continue;
+    const std::uint8_t* cipher = record + kFieldOffsets[f];
+    const std::uint8_t* key = codes.keys[f];
+    const std::uint8_t* addend = codes.addends[f];
+    const auto n = static_cast<std::uint8_t>(p.number);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(p.width); ++i)
+      differ |= static_cast<std::uint8_t>(cipher[i] ^ EncipherCode(' ', key[i], addend[i], n));
+  }
+  return differ == 0;
+}
+
 }  // namespace
 
 std::int16_t KeyIndex(std::string_view salt) {
   int sum = 0;
   for (int i = 0; i < 6; ++i) sum += static_cast<unsigned char>(salt[static_cast<std::size_t>(i)]);
   return WrapCode(true, static_cast<std::int16_t>(sum), kKeyIndexModulus);
+}
+
+std::string CompactRecord(std::string_view stored) {
+  // The wide fields lie behind the salt and the narrow ones; a mark ends
+  // each form.
+  constexpr auto kWideStart = [] {
+    int start = kRecordSize;
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+      if (!AddsSaltCodes(kFieldParameters[f].width)) start = std::min(start, kFieldOffsets[f]);
+    return static_cast<std::size_t>(start);
+  }();
+  static_assert(
+      [] {
+        for (std::size_t f = 0; f < kFieldCount; ++f)
+          if (AddsSaltCodes(kFieldParameters[f].width) &&
+              static_cast<std::size_t>(kFieldOffsets[f] + kFieldParameters[f].width) > kWideStart)
+            return false;
+        return true;
+      }(),
+      "the narrow fields lie before the wide ones");
+  constexpr char kWithoutFill = '\1';
+  constexpr char kAsItIs = '\0';
+  bool justFill = false;
+  if (stored.size() == static_cast<std::size_t>(kRecordSize)) {
+    const std::string_view salt = stored.substr(0, kSaltLength);
+    SelectKeys(KeyIndex(salt));
+    justFill = HoldsJustFill(Bytes(stored.data()), CurrentFieldCodes(salt));
+  }
+  const std::string_view kept = justFill ? stored.substr(0, kWideStart) : stored;
+  std::string compact;
+  compact.reserve(kept.size() + 1);
+  compact += kept;
+  compact += justFill ? kWithoutFill : kAsItIs;
+  return compact;
 }
 
 std::string_view TrimSpaces(std::string_view text) {

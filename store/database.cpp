@@ -117,10 +117,9 @@ void Rewrite(const path& p, os::Sharing sharing, SaltGenerator& salts, std::int3
 
 }  // namespace
 
-Database::Database(std::filesystem::path appFolder) : appFolder_(std::move(appFolder)) {}
+Database::Database(std::filesystem::path appFolder) : appFolder_(std::move(appFolder)), dbFolder_(appFolder_ / "db") {}
 
-path Database::DbFolder() const { return appFolder_ / "db"; }
-path Database::UserFile(std::int32_t userNumber) const { return DbFolder() / std::to_string(userNumber); }
+path Database::UserFile(std::int32_t userNumber) const { return dbFolder_ / std::to_string(userNumber); }
 path Database::IdFile() const { return appFolder_ / "id"; }
 
 std::vector<std::int32_t> Database::UserFileNumbers() const {
@@ -184,6 +183,12 @@ void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last,
       take(std::string_view(record, kSaltLength), std::move(recordTexts));
     }
   }
+}
+
+Record Database::Decipher(std::string_view stored) {
+  PlainRecord plain;
+  DecipherRecord(stored.data(), plain);
+  return {SaltOf(stored.data()), RecordTexts::FromStored(plain.fields).ToFields()};
 }
 
 void Database::WriteRecord(const Fields& fields, const path& p, std::int32_t r) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/OsFile.h"
@@ -29,7 +30,7 @@ class Database {
   explicit Database(std::filesystem::path appFolder);
 
   const std::filesystem::path& AppFolder() const { return appFolder_; }
-  std::filesystem::path DbFolder() const;
+  const std::filesystem::path& DbFolder() const { return dbFolder_; }
   std::filesystem::path UserFile(std::int32_t userNumber) const;
   std::filesystem::path IdFile() const;
   // The numbers of the files in the `db` folder named as user files (a user
@@ -46,6 +47,10 @@ class Database {
   using TakeRecord = std::function<void(std::string_view salt, RecordTexts&& texts)>;
   void ReadRecords(const std::filesystem::path& path, std::int32_t first, std::int32_t last, const TakeRecord& take);
   const Record& CurrentRecord() const { return current_; }
+  // Deciphers the 3800 bytes of a record that were read from a user file
+  // already, as ReadRecord does after its read, but leaves CurrentRecord
+  // alone, so that threads may decipher records at the same time.
+  static Record Decipher(std::string_view stored);
 
   // Enciphers the fields under a fresh salt and writes them as record r.
   // Texts longer than their field are cut; a character Windows-1252 cannot
@@ -87,6 +92,7 @@ class Database {
   os::Sharing FileSharing() const;
 
   std::filesystem::path appFolder_;
+  std::filesystem::path dbFolder_;
   Record current_;
   SaltGenerator salts_;
 };

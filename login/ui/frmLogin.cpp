@@ -131,7 +131,11 @@ void frmLogin::ShowUsers() {
   const UserList& list = context_.list;
   const QSignalBlocker block(cmbUsers_);
   cmbUsers_->clear();
-  for (const auto& name : list.entries()) cmbUsers_->addItem(QString::fromStdString(name));
+  // All names in one insertion: the box then lays itself out once, not once per user.
+  QStringList names;
+  names.reserve(static_cast<qsizetype>(list.entries().size()));
+  for (const auto& name : list.entries()) names.append(QString::fromStdString(name));
+  cmbUsers_->addItems(names);
   cmbUsers_->setCurrentIndex(list.selected());
   mnudel_->setEnabled(list.deleteAndExportEnabled());
   mnuexport_->setEnabled(list.deleteAndExportEnabled());
