@@ -30,6 +30,7 @@ struct Fixture {
     fs::create_directories(db.DbFolder());
     userFile = db.UserFile(0);
     keyloft::bench::WriteUserFileWithAccounts(db, userFile, kAccounts);
+    keyloft::bench::WriteUserFileWithAccounts(db, db.UserFile(1), 0);
   }
   ~Fixture() { fs::remove_all(folder); }
 
@@ -67,6 +68,20 @@ void LoginUntilListFilled(benchmark::State& state) {
   }
 }
 
+void LoginEmpty(benchmark::State& state) {
+  auto& f = Shared();
+  for (auto _ : state) {
+    auto* window = new keyloft::frmMain(f.db, 1, keyloft::UserIdentity::Read(f.db.UserFile(1)), f.services.services(),
+                                        {[](keyloft::ShownUserFile&) -> QDialog* { return nullptr; }, [] {}});
+    window->show();
+    QApplication::processEvents();  // laid out and drawn
+    state.PauseTiming();
+    delete window;
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(LoginEmpty)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(StoreReadOfAccounts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(LoginUntilListFilled)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -1,6 +1,7 @@
 #include "login/Login.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,38 +77,39 @@ std::int32_t LoadUsers(LoginContext& context) {
     return user.Field(kUserNameField);
   };
   // Each file is read once, on two threads: the bytes give both the user's
-  // identity and the record deciphered from them. A file that does not hold
-  // a whole record is left to the loop below.
+  // identity and the record deciphered from them. The list and the table are
+  // then filled in order. A file that does not hold a whole record is read
+  // again, for the store's own error.
   struct Loaded {
     UserIdentity identity;
-    std::optional<std::string> name;  // once listed
+    std::optional<Record> user;
   };
-  std::vector<Loaded> loaded(static_cast<std::size_t>(count));
-  ChunkWork work(ChunkWork::ChunksOf(0, count - 1), [&](std::int32_t chunk, std::int32_t, std::int32_t) {
+  std::vector<std::array<Loaded, ChunkWork::kChunkRecords>> slots(ChunkWork::kSlots + 1);
+  const auto firstOf = [](std::int32_t chunk) { return chunk * ChunkWork::kChunkRecords; };
+  const auto sizeOf = [&](std::int32_t chunk) { return std::min(ChunkWork::kChunkRecords, count - firstOf(chunk)); };
+  ChunkWork work(ChunkWork::ChunksOf(0, count - 1), [&](std::int32_t chunk, std::int32_t slot, std::int32_t) {
     std::string record1;
-    const std::int32_t first = chunk * ChunkWork::kChunkRecords;
-    for (std::int32_t i = first; i < std::min(count, first + ChunkWork::kChunkRecords); ++i) {
-      Loaded& user = loaded[static_cast<std::size_t>(i)];
-      user.identity = UserIdentity::Read(context.db.UserFile(i), &record1);
-      if (record1.size() == kRecordSize) user.name = listed(i, std::move(user.identity), Database::Decipher(record1));
+    for (std::int32_t j = 0; j < sizeOf(chunk); ++j) {
+      Loaded& loaded = slots[static_cast<std::size_t>(slot)][static_cast<std::size_t>(j)];
+      loaded.identity = UserIdentity::Read(context.db.UserFile(firstOf(chunk) + j), &record1);
+      loaded.user.reset();
+      if (record1.size() == kRecordSize) loaded.user = Database::Decipher(record1);
     }
   });
-  while (work.Next()) {
-  }
-  for (std::int32_t i = 0; i < count; ++i) {
-    Loaded& user = loaded[static_cast<std::size_t>(i)];
-    if (!user.name) {
+  for (std::int32_t chunk = 0; const auto slot = work.Next(); ++chunk) {
+    for (std::int32_t j = 0; j < sizeOf(chunk); ++j) {
+      Loaded& loaded = slots[static_cast<std::size_t>(*slot)][static_cast<std::size_t>(j)];
+      const std::int32_t i = firstOf(chunk) + j;
       try {
-        // Read again, for the store's own error.
-        user.name = listed(i, std::move(user.identity), context.db.ReadRecord(context.db.UserFile(i), 1));
+        const Record& user = loaded.user ? *loaded.user : context.db.ReadRecord(context.db.UserFile(i), 1);
+        context.list.Append(listed(i, std::move(loaded.identity), user));
       } catch (const Error& e) {
         // One damaged file must not hide the other users.
-        user.name = "<User " + std::to_string(i) + ": file cannot be read>";
-        context.table.Set(i,
-                          {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what(), std::move(user.identity)});
+        context.list.Append("<User " + std::to_string(i) + ": file cannot be read>");
+        context.table.Set(
+            i, {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what(), std::move(loaded.identity)});
       }
     }
-    context.list.Append(std::move(*user.name));
   }
   return count;
 }

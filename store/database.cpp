@@ -50,18 +50,23 @@ bool IsUserFileName(const std::string& name) {
   return std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-using ChunkBuffer = std::unique_ptr<char[]>;
+// Room for the records of a chunk in each slot of a ChunkWork, made on the
+// slot's first use and left uninitialised: every byte that is used is read
+// into it first.
+class ChunkBuffers {
+ public:
+  explicit ChunkBuffers(std::int32_t records)
+      : bytes_(static_cast<std::size_t>(std::min(records, ChunkWork::kChunkRecords)) * kRecordSize) {}
+  char* operator[](std::int32_t slot) {
+    auto& buffer = buffers_[static_cast<std::size_t>(slot)];
+    if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(bytes_);
+    return buffer.get();
+  }
 
-// Room for the records of a chunk in each slot, left uninitialised: every
-// byte that is used is read into it first.
-std::array<ChunkBuffer, ChunkWork::kSlots> ChunkBuffers(std::int32_t records) {
-  std::array<ChunkBuffer, ChunkWork::kSlots> buffers;
-  const std::int32_t perChunk = std::min(records, ChunkWork::kChunkRecords);
-  for (std::int32_t s = 0; s < std::min(ChunkWork::ChunksOf(1, records), ChunkWork::kSlots); ++s)
-    buffers[static_cast<std::size_t>(s)] =
-        std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(perChunk) * kRecordSize);
-  return buffers;
-}
+ private:
+  std::size_t bytes_;
+  std::array<std::unique_ptr<char[]>, ChunkWork::kSlots + 1> buffers_;
+};
 
 // Reads records first to first + n - 1 into `into`.
 void ReadChunk(const os::File& file, const path& p, std::int32_t first, std::int32_t n, char* into) {
@@ -81,35 +86,39 @@ struct RewriteWorker {
 // crash leaves the old file or the new one, never a mix. Every kept record r
 // passes through change(r, in, out, worker), which puts the record that is
 // at `in` into `out` (the same place, or one record before it once the
-// dropped record lies behind) and may use `worker`. Chunks are read,
-// changed and written on two threads, the caller's (with `salts`) and a
-// helper's (with salts of its own).
+// dropped record lies behind) and may use `worker`. Chunks are read and
+// changed on two threads, the caller's (with `salts`) and a helper's (with
+// salts of its own); only the caller writes, each chunk once, in order.
 template <typename Change>
 void Rewrite(const path& p, os::Sharing sharing, SaltGenerator& salts, std::int32_t dropped, Change change) {
   os::TempFile temp(p, sharing);
   {
     os::File source(p, os::File::Access::Read);
     const auto count = static_cast<std::int32_t>(source.Size() / kRecordBytes);
-    const auto buffers = ChunkBuffers(count);
+    ChunkBuffers buffers(count);
+    std::array<std::size_t, ChunkWork::kSlots + 1> kept{};  // records of each slot's chunk to write
     SaltGenerator helperSalts;
     std::array<RewriteWorker, 2> workers = {RewriteWorker{&salts, {}}, RewriteWorker{&helperSalts, {}}};
     ChunkWork work(ChunkWork::ChunksOf(1, count), [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
       const std::int32_t first = 1 + chunk * ChunkWork::kChunkRecords;
       const std::int32_t n = std::min(ChunkWork::kChunkRecords, count - first + 1);
-      char* records = buffers[static_cast<std::size_t>(slot)].get();
+      char* records = buffers[slot];
       ReadChunk(source, p, first, n, records);
-      std::size_t kept = 0;
+      std::size_t& k = kept[static_cast<std::size_t>(slot)];
+      k = 0;
       for (std::int32_t i = 0; i < n; ++i) {
         if (first + i == dropped) continue;
         // The kept place never lies behind record i, which is read before it is overwritten.
-        change(first + i, records + static_cast<std::size_t>(i) * kRecordSize, records + kept * kRecordSize,
+        change(first + i, records + static_cast<std::size_t>(i) * kRecordSize, records + k * kRecordSize,
                workers[static_cast<std::size_t>(worker)]);
-        ++kept;
+        ++k;
       }
-      const std::int32_t keptBefore = first - 1 - (dropped >= 1 && dropped < first ? 1 : 0);
-      temp.file().WriteAt(keptBefore * kRecordBytes, AsBytes(records, kept * kRecordSize));
     });
-    while (work.Next()) {
+    std::int64_t written = 0;
+    while (const auto slot = work.Next()) {
+      const std::size_t bytes = kept[static_cast<std::size_t>(*slot)] * kRecordSize;
+      temp.file().WriteAt(written, AsBytes(buffers[*slot], bytes));
+      written += static_cast<std::int64_t>(bytes);
     }
   }
   temp.MoveReplacingTarget();
@@ -154,8 +163,8 @@ void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last,
             (size % kRecordBytes ? " and a partial one of " + std::to_string(size % kRecordBytes) + " bytes." : "."));
   }
   // Each slot keeps the texts of its chunk's records until they are handed on.
-  const auto buffers = ChunkBuffers(last - first + 1);
-  std::array<std::array<RecordTexts, ChunkWork::kChunkRecords>, ChunkWork::kSlots> texts;
+  ChunkBuffers buffers(last - first + 1);
+  std::array<std::array<RecordTexts, ChunkWork::kChunkRecords>, ChunkWork::kSlots + 1> texts;
   std::array<PlainRecord, 2> plain;  // one for each thread
   const auto chunkStart = [&](std::int32_t chunk) { return first + chunk * ChunkWork::kChunkRecords; };
   const auto chunkSize = [&](std::int32_t chunk) {
@@ -163,7 +172,7 @@ void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last,
   };
   ChunkWork work(ChunkWork::ChunksOf(first, last), [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
     const std::int32_t n = chunkSize(chunk);
-    char* records = buffers[static_cast<std::size_t>(slot)].get();
+    char* records = buffers[slot];
     ReadChunk(file, p, chunkStart(chunk), n, records);
     PlainRecord& scratch = plain[static_cast<std::size_t>(worker)];
     for (std::int32_t i = 0; i < n; ++i) {
@@ -174,7 +183,7 @@ void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last,
     }
   });
   for (std::int32_t chunk = 0; const auto slot = work.Next(); ++chunk) {
-    const char* records = buffers[static_cast<std::size_t>(*slot)].get();
+    const char* records = buffers[*slot];
     auto& kept = texts[static_cast<std::size_t>(*slot)];
     for (std::int32_t i = 0; i < chunkSize(chunk); ++i) {
       const char* record = records + static_cast<std::size_t>(i) * kRecordSize;
