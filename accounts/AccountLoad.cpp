@@ -44,7 +44,7 @@ bool LoadAccounts(Database& db, ShownUserFile& user, AccountList& list, Services
   }
   if (RoundedRecordCount(bytes) > bytes / kRecordSize) {
     services.messages.ShowError(
-        kErrPastEndOfFile, "The user file \"" + userFile.string() + "\" ends in an incomplete record of " +
+        kErrPastEndOfFile, "The user file \"" + os::PathText(userFile) + "\" ends in an incomplete record of " +
                                std::to_string(bytes % kRecordSize) + " bytes, which cannot be read and is not listed.");
   }
   if (list.Count() > 0) {

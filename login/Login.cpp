@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "login/KlfFileType.h"
 #include "login/UserFolder.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
@@ -24,13 +25,19 @@ constexpr char kOtherKeyTableReason[] =
 
 }  // namespace
 
-bool StartUp(LoginContext& context) {
+bool StartUp(LoginContext& context, Registry& registry) {
   WaitCursorScope wait(context.services.waitCursor);
+  try {
+    RegisterKlfFileType(registry, context.db.AppFolder());
+  } catch (const Error& e) {
+    context.services.messages.ShowError(e.number(), e.what());
+    return false;
+  }
   const auto folder = context.db.DbFolder();
   try {
     os::CreateOwnerFolder(folder);
   } catch (const Error& e) {
-    context.services.messages.Show("The folder \"" + folder.string() +
+    context.services.messages.Show("The folder \"" + os::PathText(folder) +
                                        "\" that holds the user files can neither be found nor created: " + e.what() +
                                        "." + kNewLine + "Keyloft will now close.",
                                    "Keyloft");
@@ -112,6 +119,11 @@ std::int32_t LoadUsers(LoginContext& context) {
     }
   }
   return count;
+}
+
+std::string SelectedHint(const LoginContext& context) {
+  const int selected = context.list.selected();
+  return selected < 0 ? std::string() : Trimmed(context.table.at(selected).hint);
 }
 
 void UsersChangedElsewhere(LoginContext& context, const std::string& title) {

@@ -5,14 +5,17 @@
 
 #include "login/LoginContext.h"
 #include "login/UserIdentity.h"
+#include "shell/Registry.h"
 
 namespace keyloft {
 
-// The start-up of the login window: makes the `db` folder when it is missing,
-// closes a gap in the numbering, loads the users and preselects the last one.
-// False when the `db` folder can neither be found nor created; the user has
-// been told, and the program ends.
-bool StartUp(LoginContext& context);
+// The start-up of the login window: registers the ".klf" file type with
+// `registry`, makes the `db` folder when it is missing, closes a gap in the
+// numbering, loads the users and preselects the last one. False when the
+// registration fails (a program file is missing from the app folder) or the
+// `db` folder can neither be found nor created; the user has been told, and
+// the program ends.
+bool StartUp(LoginContext& context, Registry& registry);
 
 // Empties the UserTable and the list and fills both from the user files (or
 // puts in the placeholder entry); gives the user count.
@@ -41,6 +44,10 @@ struct LoginOutcome {
   std::int32_t user = -1;
   UserIdentity identity{};  // record 1 of the user file whose password was checked
 };
+
+// The password hint of the selected user, trimmed; empty while the list holds
+// the placeholder entry.
+std::string SelectedHint(const LoginContext& context);
 
 // Checks the typed password against the selected user's stored password.
 LoginOutcome LoginNow(LoginContext& context, const std::string& password);

@@ -4,6 +4,7 @@
 #include "login/Login.h"
 #include "login/UserFileCopy.h"
 #include "login/UserFolder.h"
+#include "login/UserInstall.h"
 #include "login/UserRecord.h"
 #include "platform/OsFile.h"
 #include "store/database.h"
@@ -105,19 +106,14 @@ void ImportUser(LoginContext& context, const std::function<void()>& showList) {
   if (!source) return;
   try {
     WaitCursorScope wait(context.services.waitCursor);
-    if (const auto problem = ExportedUserFileProblem(context.db, *source)) {
-      messages.Show("\"" + source->string() + "\" cannot be imported: " + *problem, "Import");
-      return;
-    }
-    std::int32_t n = 0;
+    Installation installed;
     UserTable::Slot slot;
     std::string name;
     {
-      os::InstallationLock lock(context.db.DbFolder());
-      n = CountUserFiles(context.db);
-      if (n < kMaxUsers) {
-        const auto file = context.db.UserFile(n);
-        CopyToNewFile(*source, file);
+      const os::InstallationLock lock(context.db.DbFolder());
+      installed = InstallAsNextUser(lock, context.db, *source);
+      if (installed.refusal.empty()) {
+        const auto file = context.db.UserFile(installed.user);
         slot.identity = UserIdentity::Read(file);
         const Record& user = context.db.ReadRecord(file, 1);
         name = TrimSpaces(user.Field(kUserNameField));
@@ -125,11 +121,11 @@ void ImportUser(LoginContext& context, const std::function<void()>& showList) {
         slot.hint = user.Field(kHintField);
       }
     }
-    if (n >= kMaxUsers) {
-      messages.Show(UserLimitMessage("import"), "Import");
+    if (!installed.refusal.empty()) {
+      messages.Show(installed.refusal, "Import");
       return;
     }
-    ListNewUser(context, n, std::move(name), std::move(slot));
+    ListNewUser(context, installed.user, std::move(name), std::move(slot));
   } catch (const std::exception& e) {
     messages.ShowFailure("The user could not be imported: ", e, "Import");
     return;

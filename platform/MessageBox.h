@@ -6,6 +6,12 @@
 
 #include "platform/Error.h"
 
+// <windows.h> defines MessageBox as a macro: a file that includes it first
+// would otherwise declare another class.
+#ifdef MessageBox
+#undef MessageBox
+#endif
+
 namespace keyloft {
 
 // The line break inside a message.

@@ -5,8 +5,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 namespace keyloft::os {
+
+// The path as UTF-8 text, the way messages show it: the system's own
+// separators, nothing quoted or escaped.
+inline std::string PathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
 
 // Who may use a file that Keyloft creates. Files are their owner's alone,
 // except in a folder that an administrator has given to a group (the group
@@ -47,7 +55,7 @@ class File {
 
  private:
   std::filesystem::path shown_;
-  int handle_;
+  std::intptr_t handle_;  // the system's file descriptor or handle
 };
 
 // The installation-wide writer lock. Every operation that writes, renames or
@@ -77,7 +85,7 @@ inline constexpr char kLockBusyMessage[] =
     "changed; please try again in a moment.";
 
 // Renames in one atomic step, replacing a file at `to`.
-void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames, failing with kErrFileExists when `to` exists (nothing is replaced).
 void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 // Creates a folder for its owner alone. An existing folder is no error; it
@@ -87,7 +95,8 @@ void CreateOwnerFolder(const std::filesystem::path& folder);
 void FlushFolder(const std::filesystem::path& folder);
 // Removes a file; a missing file is an error.
 void RemoveFile(const std::filesystem::path& path);
-// The folder that holds the running program.
+// The folder that holds the running program; an Error when the system cannot
+// tell.
 std::filesystem::path ProgramFolder();
 // Fills the buffer from the operating system's secure random source.
 void SecureRandomBytes(std::span<std::uint8_t> buffer);

@@ -13,14 +13,15 @@
 #include <thread>
 
 #include "platform/Error.h"
+#include "platform/OsErrors.h"
 
 namespace keyloft::os {
 namespace {
 
-int NumberFor(int err) {
+int NumberFor(int err, const std::filesystem::path& path) {
   switch (err) {
-    case ENOENT: return kErrFileNotFound;
-    case ENOTDIR: return kErrPathNotFound;
+    case ENOENT:
+    case ENOTDIR: return MissingPathNumber(path);
     case EEXIST: return kErrFileExists;
     case ENOSPC:
     case EDQUOT:
@@ -34,7 +35,7 @@ int NumberFor(int err) {
 }
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int err) {
-  throw Error(NumberFor(err), what + " \"" + path.string() + "\": " + std::strerror(err));
+  throw Error(NumberFor(err, path), what + " \"" + PathText(path) + "\": " + std::strerror(err));
 }
 
 mode_t ModeFor(Sharing sharing) { return sharing == Sharing::Group ? 0660 : 0600; }
@@ -56,31 +57,33 @@ File::File(const std::filesystem::path& path, Access access, Sharing sharing, co
     case Access::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     case Access::Replace: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
   }
-  handle_ = ::open(path.c_str(), flags, ModeFor(sharing));
-  if (handle_ < 0) Fail("Cannot open", shown_, errno);
+  const int fd = ::open(path.c_str(), flags, ModeFor(sharing));
+  if (fd < 0) Fail("Cannot open", shown_, errno);
+  handle_ = fd;
   // The umask can take away the group's access, never add to the owner's.
-  if (access == Access::CreateNew && sharing == Sharing::Group && ::fchmod(handle_, ModeFor(sharing)) != 0) {
+  if (access == Access::CreateNew && sharing == Sharing::Group && ::fchmod(fd, ModeFor(sharing)) != 0) {
     const int err = errno;
-    ::close(handle_);
+    ::close(fd);
     ::unlink(path.c_str());
     Fail("Cannot share with the folder's group", shown_, err);
   }
 }
 
 File::~File() {
-  if (handle_ >= 0) ::close(handle_);
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
 std::int64_t File::Size() const {
   struct stat st {};
-  if (::fstat(handle_, &st) != 0) Fail("Cannot read the size of", shown_, errno);
+  if (::fstat(static_cast<int>(handle_), &st) != 0) Fail("Cannot read the size of", shown_, errno);
   return st.st_size;
 }
 
 std::size_t File::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const {
   std::size_t done = 0;
   while (done < buffer.size()) {
-    ssize_t n = ::pread(handle_, buffer.data() + done, buffer.size() - done, offset + static_cast<std::int64_t>(done));
+    ssize_t n = ::pread(static_cast<int>(handle_), buffer.data() + done, buffer.size() - done,
+                        offset + static_cast<std::int64_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail("Cannot read", shown_, errno);
@@ -94,7 +97,8 @@ std::size_t File::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) co
 void File::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
   std::size_t done = 0;
   while (done < data.size()) {
-    ssize_t n = ::pwrite(handle_, data.data() + done, data.size() - done, offset + static_cast<std::int64_t>(done));
+    ssize_t n = ::pwrite(static_cast<int>(handle_), data.data() + done, data.size() - done,
+                         offset + static_cast<std::int64_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail("Cannot write", shown_, errno);
@@ -104,11 +108,11 @@ void File::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
 }
 
 void File::Truncate(std::int64_t size) {
-  if (::ftruncate(handle_, size) != 0) Fail("Cannot cut", shown_, errno);
+  if (::ftruncate(static_cast<int>(handle_), size) != 0) Fail("Cannot cut", shown_, errno);
 }
 
 void File::Flush() {
-  if (::fsync(handle_) != 0) Fail("Cannot flush", shown_, errno);
+  if (::fsync(static_cast<int>(handle_)) != 0) Fail("Cannot flush", shown_, errno);
 }
 
 InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::chrono::milliseconds patience)
@@ -139,16 +143,16 @@ InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::c
 
 InstallationLock::~InstallationLock() { ::close(static_cast<int>(handle_)); }
 
-void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename \"" + from.string() + "\" to", to, errno);
+void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename \"" + PathText(from) + "\" to", to, errno);
 }
 
 void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
-  if (errno != EINVAL && errno != ENOSYS) Fail("Cannot rename \"" + from.string() + "\" to", to, errno);
+  if (errno != EINVAL && errno != ENOSYS) Fail("Cannot rename \"" + PathText(from) + "\" to", to, errno);
   // The file system cannot rename without replacing: a hard link refuses an
   // existing name just the same.
-  if (::link(from.c_str(), to.c_str()) != 0) Fail("Cannot rename \"" + from.string() + "\" to", to, errno);
+  if (::link(from.c_str(), to.c_str()) != 0) Fail("Cannot rename \"" + PathText(from) + "\" to", to, errno);
   if (::unlink(from.c_str()) != 0) Fail("Cannot remove the old name", from, errno);
 }
 
@@ -157,7 +161,8 @@ void CreateOwnerFolder(const std::filesystem::path& folder) {
   if (errno != EEXIST) Fail("Cannot create the folder", folder, errno);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) Fail("Cannot read the folder", folder, errno);
-  if (!S_ISDIR(st.st_mode)) Fail("Cannot create the folder", folder, ENOTDIR);
+  if (!S_ISDIR(st.st_mode))
+    throw Error(kErrPathFileAccess, "Cannot create the folder \"" + PathText(folder) + "\": a file has its name");
   // A folder on a medium that cannot be changed is still used as it is.
   if ((st.st_mode & S_IRWXO) != 0 && st.st_uid == ::geteuid())
     static_cast<void>(::chmod(folder.c_str(), st.st_mode & 07777 & ~S_IRWXO));
@@ -179,7 +184,7 @@ void RemoveFile(const std::filesystem::path& path) {
 std::filesystem::path ProgramFolder() {
   std::error_code ec;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) Fail("Cannot find the running program", "/proc/self/exe", ec.value());
+  if (ec) throw Error(kErrPathNotFound, "Cannot find the folder of the running program: " + ec.message());
   return program.parent_path();
 }
 

@@ -1,118 +1,260 @@
 #include "platform/OsFile.h"
 
-#include <bcrypt.h>
-#include <fcntl.h>
-#include <io.h>
-#include <share.h>
-#include <sys/stat.h>
-#include <windows.h>
-
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <initializer_list>
+#include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Error.h"
+#include "platform/OsErrors.h"
+#include "platform/WindowsText.h"
+
+// After every header of this program: the macros of <windows.h> that rename
+// functions (ReplaceFile, MessageBox, ...) reach none of its declarations.
+#include <windows.h>
+// These need the types of <windows.h>.
+#include <bcrypt.h>
+#include <sddl.h>
 
 namespace keyloft::os {
 namespace {
 
-int NumberForErrno(int err) {
-  switch (err) {
-    case ENOENT: return kErrFileNotFound;
-    case EEXIST: return kErrFileExists;
-    case ENOSPC: return kErrDiskFull;
-    case EACCES: return kErrPermissionDenied;
-    default: return kErrPathFileAccess;
-  }
-}
+// How long an operation waits for another process (a second Keyloft window,
+// a virus scanner, a backup or search indexer) that holds the file open
+// without sharing it the way the operation needs, before it gives up.
+constexpr std::chrono::milliseconds kSharingPatience{1000};
+constexpr std::chrono::milliseconds kSharingRetryStep{20};
 
-int NumberForWin32(DWORD err) {
+// The numbers of OsFile_linux.cpp for the same situations.
+int NumberFor(DWORD err, const std::filesystem::path& path) {
   switch (err) {
-    case ERROR_FILE_NOT_FOUND: return kErrFileNotFound;
-    case ERROR_PATH_NOT_FOUND: return kErrPathNotFound;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH: return MissingPathNumber(path);
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS: return kErrFileExists;
-    case ERROR_DISK_FULL: return kErrDiskFull;
-    case ERROR_ACCESS_DENIED: return kErrPermissionDenied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE: return kErrDiskFull;
+    case ERROR_ACCESS_DENIED: {
+      // Windows refuses to open a folder as a file, or to replace it, as
+      // access denied; elsewhere that is a path/file access error.
+      const DWORD attributes = GetFileAttributesW(path.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return kErrPathFileAccess;
+      return kErrPermissionDenied;
+    }
+    case ERROR_WRITE_PROTECT:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return kErrPermissionDenied;
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
+    case ERROR_IO_DEVICE: return kErrDeviceIo;
     default: return kErrPathFileAccess;
   }
 }
 
-[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int err) {
-  throw Error(NumberForErrno(err), what + " \"" + path.string() + "\": " + std::strerror(err));
+std::string SystemMessage(DWORD err) {
+  wchar_t* text = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, err, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message(text, length);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L'.'))
+    message.pop_back();
+  if (message.empty()) return "system error " + std::to_string(err);
+  return Utf8FromWide(message);
 }
 
-[[noreturn]] void FailWin32(const std::string& what, const std::filesystem::path& path) {
-  DWORD err = GetLastError();
-  throw Error(NumberForWin32(err), what + " \"" + path.string() + "\" (system error " + std::to_string(err) + ")");
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, DWORD err) {
+  throw Error(NumberFor(err, path), what + " \"" + PathText(path) + "\": " + SystemMessage(err));
 }
+
+// Runs `attempt` again while it fails with one of `transient`, for a short
+// while. True when it succeeded; otherwise GetLastError() tells why not.
+template <class Attempt>
+bool Retrying(std::initializer_list<DWORD> transient, Attempt attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + kSharingPatience;
+  for (;;) {
+    if (attempt()) return true;
+    const DWORD err = GetLastError();
+    if (std::find(transient.begin(), transient.end(), err) == transient.end() ||
+        std::chrono::steady_clock::now() >= deadline) {
+      SetLastError(err);
+      return false;
+    }
+    std::this_thread::sleep_for(kSharingRetryStep);
+  }
+}
+
+// Opening fails with a sharing violation while another process holds the
+// file without sharing it.
+template <class Attempt>
+bool RetryingSharingViolations(Attempt attempt) {
+  return Retrying({ERROR_SHARING_VIOLATION}, attempt);
+}
+
+// Renaming over a file and deleting one also fail as access denied while
+// another process has it open without delete sharing.
+template <class Attempt>
+bool RetryingBusyNames(Attempt attempt) {
+  return Retrying({ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED, ERROR_UNABLE_TO_REMOVE_REPLACED}, attempt);
+}
+
+HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+OVERLAPPED At(std::int64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  return at;
+}
+
+// The access list of a folder for its owner alone: the user running the
+// program and the system, with nothing inherited from the folders above, and
+// handed down to every file and folder made in it. Others, the other users of
+// the machine included, get no access, as with mode 0700 on Linux. Without a
+// user to name, the folder inherits its access as usual.
+class OwnerOnlyAccess {
+ public:
+  OwnerOnlyAccess() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<std::uint8_t> user(size);
+    wchar_t* sid = nullptr;
+    if (GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+      const std::wstring sddl = L"D:P(A;OICI;FA;;;" + std::wstring(sid) + L")(A;OICI;FA;;;SY)";
+      ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                           &attributes_.lpSecurityDescriptor, nullptr);
+      LocalFree(sid);
+    }
+    CloseHandle(token);
+  }
+  OwnerOnlyAccess(const OwnerOnlyAccess&) = delete;
+  OwnerOnlyAccess& operator=(const OwnerOnlyAccess&) = delete;
+  ~OwnerOnlyAccess() { LocalFree(attributes_.lpSecurityDescriptor); }
+
+  SECURITY_ATTRIBUTES* attributes() { return attributes_.lpSecurityDescriptor ? &attributes_ : nullptr; }
+
+ private:
+  SECURITY_ATTRIBUTES attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+};
+
+constexpr std::size_t kLargestTransfer = std::numeric_limits<DWORD>::max() & ~std::size_t{0xFFFF};
 
 }  // namespace
+
+std::wstring WideFromUtf8(std::string_view text) {
+  if (text.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::string Utf8FromWide(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr, nullptr);
+  return narrow;
+}
 
 // Files get the access that the folder's inherited access list gives.
 Sharing SharingOf(const std::filesystem::path&) { return Sharing::Owner; }
 
 File::File(const std::filesystem::path& path, Access access, Sharing, const std::filesystem::path& shownAs)
-    : shown_(shownAs.empty() ? path : shownAs), handle_(-1) {
-  int flags = _O_BINARY | _O_NOINHERIT;
-  switch (access) {
-    case Access::Read: flags |= _O_RDONLY; break;
-    case Access::ReadWrite: flags |= _O_RDWR; break;
-    case Access::CreateNew: flags |= _O_RDWR | _O_CREAT | _O_EXCL; break;
-    case Access::Replace: flags |= _O_RDWR | _O_CREAT | _O_TRUNC; break;
-  }
-  if (_wsopen_s(&handle_, path.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0)
-    Fail("Cannot open", shown_, errno);
+    : shown_(shownAs.empty() ? path : shownAs), handle_(0) {
+  const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  DWORD disposition = OPEN_EXISTING;
+  if (access == Access::CreateNew) disposition = CREATE_NEW;
+  if (access == Access::Replace) disposition = CREATE_ALWAYS;
+  // Others may read, write, rename and delete the file while it is open, as
+  // on Linux: a user file is replaced by renaming a new one over it while
+  // another Keyloft window may be reading it.
+  HANDLE file = INVALID_HANDLE_VALUE;
+  const bool opened = RetryingSharingViolations([&] {
+    file = CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file != INVALID_HANDLE_VALUE;
+  });
+  if (!opened) Fail("Cannot open", shown_, GetLastError());
+  handle_ = reinterpret_cast<std::intptr_t>(file);
 }
 
-File::~File() {
-  if (handle_ >= 0) _close(handle_);
-}
+File::~File() { CloseHandle(Handle(handle_)); }
 
 std::int64_t File::Size() const {
-  struct _stati64 st {};
-  if (_fstati64(handle_, &st) != 0) Fail("Cannot read the size of", shown_, errno);
-  return st.st_size;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(Handle(handle_), &size)) Fail("Cannot read the size of", shown_, GetLastError());
+  return size.QuadPart;
 }
 
+// Each transfer names its offset, so reads and writes never move a shared
+// file position: a const File can be read from several threads.
 std::size_t File::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const {
-  if (_lseeki64(handle_, offset, SEEK_SET) < 0) Fail("Cannot read", shown_, errno);
   std::size_t done = 0;
   while (done < buffer.size()) {
-    int n = _read(handle_, buffer.data() + done, static_cast<unsigned>(buffer.size() - done));
-    if (n < 0) Fail("Cannot read", shown_, errno);
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    OVERLAPPED at = At(offset + static_cast<std::int64_t>(done));
+    const auto wanted = static_cast<DWORD>(std::min(buffer.size() - done, kLargestTransfer));
+    DWORD got = 0;
+    if (!ReadFile(Handle(handle_), buffer.data() + done, wanted, &got, &at)) {
+      const DWORD err = GetLastError();
+      if (err == ERROR_HANDLE_EOF) break;
+      Fail("Cannot read", shown_, err);
+    }
+    if (got == 0) break;
+    done += got;
   }
   return done;
 }
 
 void File::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
-  if (_lseeki64(handle_, offset, SEEK_SET) < 0) Fail("Cannot write", shown_, errno);
   std::size_t done = 0;
   while (done < data.size()) {
-    int n = _write(handle_, data.data() + done, static_cast<unsigned>(data.size() - done));
-    if (n < 0) Fail("Cannot write", shown_, errno);
-    done += static_cast<std::size_t>(n);
+    OVERLAPPED at = At(offset + static_cast<std::int64_t>(done));
+    const auto wanted = static_cast<DWORD>(std::min(data.size() - done, kLargestTransfer));
+    DWORD put = 0;
+    if (!WriteFile(Handle(handle_), data.data() + done, wanted, &put, &at))
+      Fail("Cannot write", shown_, GetLastError());
+    if (put == 0) Fail("Cannot write", shown_, ERROR_WRITE_FAULT);
+    done += put;
   }
 }
 
 void File::Truncate(std::int64_t size) {
-  if (_chsize_s(handle_, size) != 0) Fail("Cannot cut", shown_, errno);
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = size;
+  if (!SetFileInformationByHandle(Handle(handle_), FileEndOfFileInfo, &end, sizeof end))
+    Fail("Cannot cut", shown_, GetLastError());
 }
 
 void File::Flush() {
-  if (_commit(handle_) != 0) Fail("Cannot flush", shown_, errno);
+  if (!FlushFileBuffers(Handle(handle_))) Fail("Cannot flush", shown_, GetLastError());
 }
 
 InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::chrono::milliseconds patience)
     : handle_(0) {
   const auto path = dbFolder / kLockFileName;
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) FailWin32("Cannot open the lock file", path);
+  HANDLE file = INVALID_HANDLE_VALUE;
+  const bool opened = RetryingSharingViolations([&] {
+    file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file != INVALID_HANDLE_VALUE;
+  });
+  if (!opened) Fail("Cannot open the lock file", path, GetLastError());
   const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
     OVERLAPPED whole{};
@@ -121,8 +263,7 @@ InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::c
     if (err != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= deadline) {
       CloseHandle(file);
       if (err == ERROR_LOCK_VIOLATION) throw Error(kErrPermissionDenied, kLockBusyMessage);
-      SetLastError(err);
-      FailWin32("Cannot lock", path);
+      Fail("Cannot lock", path, err);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -130,40 +271,80 @@ InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::c
 }
 
 // Closing the handle releases the lock.
-InstallationLock::~InstallationLock() { CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
+InstallationLock::~InstallationLock() { CloseHandle(Handle(handle_)); }
 
-void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    FailWin32("Cannot rename \"" + from.string() + "\" to", to);
+void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  const bool renamed = RetryingBusyNames([&] {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    // A rename over a file that another process has open is refused even
+    // when that process shares it for deletion; ReplaceFileW puts the new
+    // file in its place all the same, and that process keeps reading the old
+    // content. It would replace a folder too, which a rename never does.
+    const DWORD err = GetLastError();
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    if (err != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      SetLastError(err);
+      return false;
+    }
+    return ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+  });
+  if (!renamed) Fail("Cannot rename \"" + PathText(from) + "\" to", to, GetLastError());
 }
 
 void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
-    FailWin32("Cannot rename \"" + from.string() + "\" to", to);
+  if (!RetryingBusyNames([&] { return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH); }))
+    Fail("Cannot rename \"" + PathText(from) + "\" to", to, GetLastError());
 }
 
 void CreateOwnerFolder(const std::filesystem::path& folder) {
-  if (CreateDirectoryW(folder.c_str(), nullptr)) return;
-  if (GetLastError() != ERROR_ALREADY_EXISTS || !(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY))
-    FailWin32("Cannot create the folder", folder);
+  OwnerOnlyAccess access;
+  if (CreateDirectoryW(folder.c_str(), access.attributes())) return;
+  const DWORD err = GetLastError();
+  if (err != ERROR_ALREADY_EXISTS) Fail("Cannot create the folder", folder, err);
+  // An existing folder keeps its access list: an administrator may have
+  // given it to a group, for a shared installation.
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    throw Error(kErrPathFileAccess, "Cannot create the folder \"" + PathText(folder) + "\": a file has its name");
 }
 
-// MOVEFILE_WRITE_THROUGH already makes each rename durable.
-void FlushFolder(const std::filesystem::path&) {}
+void FlushFolder(const std::filesystem::path& folder) {
+  // A folder opens as a handle only with backup semantics; flushing it needs
+  // write access.
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  const bool opened = RetryingSharingViolations([&] {
+    handle = CreateFileW(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return handle != INVALID_HANDLE_VALUE;
+  });
+  if (!opened) Fail("Cannot open the folder", folder, GetLastError());
+  const bool flushed = FlushFileBuffers(handle);
+  const DWORD err = GetLastError();
+  CloseHandle(handle);
+  // File systems that cannot flush a folder (FAT, network shares) say so;
+  // the renames there are as durable as the system makes them.
+  if (!flushed && err != ERROR_INVALID_FUNCTION && err != ERROR_NOT_SUPPORTED && err != ERROR_ACCESS_DENIED)
+    Fail("Cannot flush the folder", folder, err);
+}
 
 void RemoveFile(const std::filesystem::path& path) {
-  if (!DeleteFileW(path.c_str())) FailWin32("Cannot delete", path);
+  if (!RetryingBusyNames([&] { return DeleteFileW(path.c_str()); })) Fail("Cannot delete", path, GetLastError());
 }
 
 std::filesystem::path ProgramFolder() {
   std::wstring name(MAX_PATH, L'\0');
-  DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-  while (length == name.size()) {
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0)
+      throw Error(kErrPathNotFound, "Cannot find the folder of the running program: " + SystemMessage(GetLastError()));
+    if (length < name.size()) {
+      name.resize(length);
+      return std::filesystem::path(name).parent_path();
+    }
     name.resize(name.size() * 2);
-    length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
   }
-  name.resize(length);
-  return std::filesystem::path(name).parent_path();
 }
 
 void SecureRandomBytes(std::span<std::uint8_t> buffer) {

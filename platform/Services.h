@@ -3,6 +3,7 @@
 #include "platform/Clipboard.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramStart.h"
 #include "platform/ShellOpen.h"
 #include "platform/WaitCursor.h"
 
@@ -16,6 +17,7 @@ struct Services {
   WaitCursor& waitCursor;
   Clipboard& clipboard;
   ShellOpen& shell;
+  ProgramStart& programs;
 };
 
 }  // namespace keyloft

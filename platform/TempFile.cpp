@@ -56,13 +56,13 @@ void TempFile::Move(bool replace) {
   file_.reset();
   try {
     if (replace)
-      ReplaceFile(path_, target_);
+      RenameReplacing(path_, target_);
     else
       RenameNoReplace(path_, target_);
   } catch (const Error& e) {
     // The scratch name means nothing to the user: the message names the target.
     std::string message = e.what();
-    const std::string renaming = "Cannot rename \"" + path_.string() + "\" to";
+    const std::string renaming = "Cannot rename \"" + PathText(path_) + "\" to";
     if (message.starts_with(renaming)) message.replace(0, renaming.size(), "Cannot write");
     throw Error(e.number(), message);
   }

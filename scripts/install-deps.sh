@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Brings a fresh Debian machine everything Keyloft needs to build, run and test.
+# With --windows, also what the Windows cross-build and its run under Wine
+# need (the test command asks for it; building and running Keyloft does not).
 # Safe to run again: installed packages are left as they are.
 set -euo pipefail
+source "$(dirname "$0")/clang.sh"
 
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  clang-$clang_version libclang-rt-$clang_version-dev llvm-$clang_version clang-format-$clang_version
   shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin
 )
+if [ "${1:-}" = "--windows" ]; then
+  packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs every test.
+# Installs what is missing, checks the format of every C++ file, builds
+# everything with warnings as errors, AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test, runs each fuzzer for a short
+# while, and runs the tests of the libraries without Qt for Windows under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/clang.sh
 
-bash scripts/install-deps.sh
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEYLOFT_WARNINGS_AS_ERRORS=ON
+bash scripts/install-deps.sh --windows
+
+echo "== Format (.clang-format)"
+find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format-$clang_version --dry-run --Werror
+
+echo "== Debug with sanitizers"
+# One build serves as the Debug build and the sanitizer build: any
+# sanitizer report stops its test and fails it.
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEYLOFT_WARNINGS_AS_ERRORS=ON -DKEYLOFT_SANITIZE=ON
 cmake --build build/debug -j2
 ctest --test-dir build/debug --output-on-failure -j2
+
+echo "== Fuzzers, 30 s each"
+bash scripts/fuzz.sh 30
+
+echo "== Windows (MinGW-w64, under Wine)"
+# The libraries without Qt and their tests, cross-built for Windows and run
+# under Wine in a Wine prefix of their own. No build type: unoptimised like
+# Debug, but without debug information, which takes a third of the build.
+cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE= \
+  -DKEYLOFT_QT=OFF -DKEYLOFT_BENCHMARKS=OFF -DKEYLOFT_WARNINGS_AS_ERRORS=ON
+cmake --build build/windows -j2
+ctest --test-dir build/windows --output-on-failure -j2

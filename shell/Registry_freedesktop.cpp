@@ -78,7 +78,7 @@ bool WriteIfChanged(const fs::path& name, const std::string& content) {
       file.Flush();
     }
     fs::permissions(temp, old ? fs::status(path).permissions() : fs::perms::owner_read | fs::perms::owner_write);
-    os::ReplaceFile(temp, path);
+    os::RenameReplacing(temp, path);
   } catch (...) {
     std::error_code ec;
     fs::remove(temp, ec);

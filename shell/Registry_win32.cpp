@@ -1,13 +1,17 @@
-// The file-type entries in the Windows registry below HKEY_CLASSES_ROOT, in
-// the system's ANSI code page. A value that holds its text already is not
-// written again, and the shell is told of changed associations only when a
-// value changed, so a registration that is in place costs a few reads.
-#include <shlobj.h>
-#include <windows.h>
-
+// The file-type entries in the Windows registry below HKEY_CLASSES_ROOT. The
+// program's UTF-8 texts are written as UTF-16, so that a folder named in any
+// language reaches the registry as it is. A value that holds its text already
+// is not written again, and the shell is told of changed associations only
+// when a value changed, so a registration that is in place costs a few reads.
 #include <string>
 
+#include "platform/WindowsText.h"
 #include "shell/Registry.h"
+
+// After every header of this program: see platform/OsFile_win32.cpp.
+#include <windows.h>
+// shlobj.h needs the types of <windows.h>.
+#include <shlobj.h>
 
 namespace keyloft {
 namespace {
@@ -23,20 +27,22 @@ class ClassesRootKey : public Registry::Key {
 
   void SetValue(const std::string& subKey, const std::string& value) override {
     if (key_ == nullptr) return;
-    const char* sub = subKey.empty() ? nullptr : subKey.c_str();
-    if (Current(sub) == value) return;
-    RegSetValueA(key_, sub, REG_SZ, value.c_str(), static_cast<DWORD>(value.size()));
+    const std::wstring subName = os::WideFromUtf8(subKey);
+    const wchar_t* sub = subKey.empty() ? nullptr : subName.c_str();
+    const std::wstring text = os::WideFromUtf8(value);
+    if (Current(sub) == text) return;
+    RegSetValueW(key_, sub, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() * sizeof(wchar_t)));
     changed_ = true;
   }
 
  private:
   // The default value of the subkey; empty when there is none.
-  std::string Current(const char* sub) const {
+  std::wstring Current(const wchar_t* sub) const {
     LONG size = 0;
-    if (RegQueryValueA(key_, sub, nullptr, &size) != ERROR_SUCCESS || size <= 1) return {};
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (RegQueryValueA(key_, sub, text.data(), &size) != ERROR_SUCCESS) return {};
-    text.resize(std::string(text.c_str()).size());
+    if (RegQueryValueW(key_, sub, nullptr, &size) != ERROR_SUCCESS || size <= 2) return {};
+    std::wstring text(static_cast<std::size_t>(size) / sizeof(wchar_t), L'\0');
+    if (RegQueryValueW(key_, sub, text.data(), &size) != ERROR_SUCCESS) return {};
+    text.resize(std::wstring(text.c_str()).size());
     return text;
   }
 
@@ -48,14 +54,14 @@ class WindowsRegistry : public Registry {
  public:
   bool OpenKey(const std::string& name) override {
     HKEY key = nullptr;
-    if (RegOpenKeyA(HKEY_CLASSES_ROOT, name.c_str(), &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyW(HKEY_CLASSES_ROOT, os::WideFromUtf8(name).c_str(), &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
   }
 
   std::unique_ptr<Key> CreateKey(const std::string& name) override {
     HKEY key = nullptr;
-    if (RegCreateKeyA(HKEY_CLASSES_ROOT, name.c_str(), &key) != ERROR_SUCCESS) key = nullptr;
+    if (RegCreateKeyW(HKEY_CLASSES_ROOT, os::WideFromUtf8(name).c_str(), &key) != ERROR_SUCCESS) key = nullptr;
     return std::make_unique<ClassesRootKey>(key, changed_);
   }
 

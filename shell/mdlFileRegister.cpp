@@ -8,6 +8,9 @@
 #include "platform/Error.h"
 
 #ifdef _WIN32
+#include "platform/WindowsText.h"
+
+// After every header of this program: see platform/OsFile_win32.cpp.
 #include <windows.h>
 #else
 #include <sys/stat.h>
@@ -35,7 +38,7 @@ bool Runnable(const std::string& path) { return EndsWithNoCase(path, "exe"); }
 std::string QuotedProgram(const std::string& path) { return '"' + path + '"'; }
 
 bool OrdinaryFileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(os::WideFromUtf8(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
 }

@@ -33,7 +33,7 @@ KeyTables KeyTables::Random() {
 
 KeyTables KeyTables::FromFile(const std::filesystem::path& path) {
   os::File file(path, os::File::Access::Read);
-  const std::string name = "The key table file \"" + path.string() + "\"";
+  const std::string name = "The key table file \"" + os::PathText(path) + "\"";
   if (file.Size() != static_cast<std::int64_t>(kKeyTableFileSize))
     throw Error(kErrInvalidFileFormat, name + " must be exactly " + std::to_string(kKeyTableFileSize) +
                                            " bytes long, but it has " + std::to_string(file.Size()) + ".");

@@ -24,7 +24,7 @@ std::span<std::uint8_t> AsBytes(char* bytes, std::size_t size) {
 }
 std::span<std::uint8_t> AsBytes(std::vector<char>& buffer, std::size_t size) { return AsBytes(buffer.data(), size); }
 
-std::string Quoted(const path& p) { return "\"" + p.string() + "\""; }
+std::string Quoted(const path& p) { return "\"" + os::PathText(p) + "\""; }
 
 [[noreturn]] void BadRecordNumber(const path& p, std::int32_t r, std::int64_t count) {
   throw Error(kErrBadRecordNumber, "Record " + std::to_string(r) + " of " + Quoted(p) +

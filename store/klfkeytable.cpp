@@ -4,11 +4,19 @@
 // the same file.
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "store/KeyTables.h"
 #include "store/database.h"
+
+namespace {
+
+// A path in double quotes, as the user would type it.
+std::string Quoted(const std::filesystem::path& path) { return "\"" + keyloft::os::PathText(path) + "\""; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
@@ -25,20 +33,20 @@ int main(int argc, char** argv) {
     // tables there would make every one of them unreadable.
     const keyloft::Database installation(appFolder);
     if (argc == 1 && !installation.UserFileNumbers().empty()) {
-      std::cerr << "klfkeytable: " << target << " was not written: " << installation.DbFolder()
+      std::cerr << "klfkeytable: " << Quoted(target) << " was not written: " << Quoted(installation.DbFolder())
                 << " holds user files, which were written with the key tables in use now and could not be read with "
                    "new ones.\n"
                    "klfkeytable: set up the key table file before the first user is created, or name another file.\n";
       return 1;
     }
     keyloft::KeyTables::Random().WriteNewFile(target);
-    std::cout << "Wrote the key table file " << target << ".\n"
+    std::cout << "Wrote the key table file " << Quoted(target) << ".\n"
               << "Keep a copy in a safe place: user files written with it cannot be read without it.\n";
     return 0;
   } catch (const keyloft::Error& e) {
     std::cerr << "klfkeytable: error " << e.number() << ": " << e.what() << "\n";
     if (e.number() == keyloft::kErrFileExists)
-      std::cerr << "klfkeytable: " << target << " was left as it is: a key table file is never overwritten.\n";
+      std::cerr << "klfkeytable: " << Quoted(target) << " was left as it is: a key table file is never overwritten.\n";
     return 1;
   }
 }

@@ -2,13 +2,12 @@
 
 #include <QSize>
 
+#include "platform/qt/Twips.h"
+
 class QDialog;
 class QPushButton;
 
 namespace keyloft {
-
-// Dialog positions are given in twips, 15 to a pixel at 96 dots per inch.
-constexpr int Px(int twips) { return twips / 15; }
 
 // Gives an account dialog or the About box its fixed frame: the caption, the
 // program's icon, a fixed client size and no minimize or maximize button.

@@ -23,6 +23,8 @@ namespace {
 
 // The rows the user list shows at once when it opens.
 constexpr int kVisibleUsers = 12;
+// How long the mouse must have been over the hint icon before the hint shows.
+constexpr std::chrono::milliseconds kHintDelay{700};
 
 QLabel* Picture(const char* name, const QString& resource, QSize size, QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -58,7 +60,7 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
   txtPassword_->setObjectName(QStringLiteral("txtPassword"));
   txtPassword_->setEchoMode(QLineEdit::Password);
   txtPassword_->setMaxLength(FieldWidth(kPasswordField));
-  auto* image2 = Picture("Image2", QStringLiteral(":/artwork/hint.svg"), QSize(19, 19), this);
+  image2_ = Picture("Image2", QStringLiteral(":/artwork/hint.svg"), QSize(19, 19), this);
   cmdManage_ = new QPushButton(QStringLiteral("Manage Users"), this);
   cmdManage_->setObjectName(QStringLiteral("cmdManage"));
   auto* cmdLogin = new QPushButton(QStringLiteral("Login"), this);
@@ -86,7 +88,7 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
   fields->addWidget(cmbUsers_, 0, 1, 1, 2);
   fields->addWidget(label3, 1, 0);
   fields->addWidget(txtPassword_, 1, 1);
-  fields->addWidget(image2, 1, 2);
+  fields->addWidget(image2_, 1, 2);
   fields->setColumnStretch(1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdManage_);
@@ -118,7 +120,8 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
 }
 
 bool frmLogin::Load() {
-  if (!StartUp(context_)) return false;
+  hintIcon_ = new HintIcon(this, image2_, tooltips_, kHintDelay, [this] { return SelectedHint(context_); });
+  if (!StartUp(context_, *DesktopRegistry())) return false;
   ShowUsers();
   // A returning user types the password and presses Enter.
   if (!context_.list.holdsPlaceholder()) txtPassword_->setFocus();

@@ -7,9 +7,12 @@
 
 #include "login/LoginContext.h"
 #include "login/UserIdentity.h"
+#include "shell/ui/HintIcon.h"
+#include "shell/ui/QtTooltips.h"
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -17,7 +20,8 @@ class QPushButton;
 namespace keyloft {
 
 // The login window: lists the users, preselects the last one, checks the
-// password, and offers user management from its "Manage Users" menu.
+// password, offers user management from its "Manage Users" menu, and shows
+// the selected user's password hint in a balloon from its hint icon.
 class frmLogin : public QWidget {
  public:
   // Opens the account window for a user who logged in, known by record 1 of
@@ -43,6 +47,9 @@ class frmLogin : public QWidget {
   QMenu* mnufile_;
   QAction* mnudel_;
   QAction* mnuexport_;
+  QLabel* image2_;
+  QtTooltips tooltips_;
+  HintIcon* hintIcon_ = nullptr;
 };
 
 }  // namespace keyloft

@@ -3,6 +3,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtProgramStart.h"
 #include "platform/qt/QtShellOpen.h"
 #include "platform/qt/QtWaitCursor.h"
 
@@ -14,11 +15,14 @@ struct QtServices::Parts {
   QtWaitCursor waitCursor;
   QtClipboard clipboard;
   QtShellOpen shell;
+  QtProgramStart programs;
 };
 
 QtServices::QtServices()
     : parts_(std::make_unique<Parts>()),
-      services_{parts_->messages, parts_->files, parts_->waitCursor, parts_->clipboard, parts_->shell} {}
+      services_{
+          parts_->messages, parts_->files, parts_->waitCursor, parts_->clipboard, parts_->shell, parts_->programs,
+      } {}
 
 QtServices::~QtServices() = default;
 

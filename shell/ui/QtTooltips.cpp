@@ -58,18 +58,19 @@ class BalloonTip : public QWidget, public TooltipControl {
     if (tool_) tool_->removeEventFilter(this);
     tool_ = static_cast<QWidget*>(tool.window);
     centred_ = (tool.flags & TTF_CENTERTIP) != 0;
-    text_ = QString::fromStdString(tool.text);
+    SetText(tool.text);
     if (!tool_) return;
     tool_->installEventFilter(this);
     if (tool_->underMouse()) initial_.start();
   }
   void UpdateTipText(const ToolInfo& tool) override {
-    text_ = QString::fromStdString(tool.text);
+    SetText(tool.text);
     if (isVisible()) Relayout();
   }
   void SetTitle(std::int32_t icon, const std::string& title) override {
     icon_ = icon;
     title_ = QString::fromStdString(title);
+    setAccessibleName(title_);
     if (isVisible()) Relayout();
   }
   void SetTipBkColor(std::uint32_t colour) override {
@@ -149,6 +150,13 @@ class BalloonTip : public QWidget, public TooltipControl {
   }
 
  private:
+  // A screen reader reads the title as the tip's name and the text as its
+  // description.
+  void SetText(const std::string& text) {
+    text_ = QString::fromStdString(text);
+    setAccessibleDescription(text_);
+  }
+
   bool HasTitle() const { return !title_.isEmpty() || icon_ != 0; }
 
   QIcon TitleIcon() const {

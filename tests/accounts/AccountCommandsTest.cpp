@@ -5,7 +5,9 @@
 #include "accounts/AccountCommands.h"
 #include "accounts/AccountLoad.h"
 #include "tests/accounts/AccountFixture.h"
+#ifndef _WIN32
 #include "tests/support/FileSizeLimit.h"
+#endif
 
 namespace keyloft::test {
 namespace {
@@ -74,6 +76,8 @@ TEST_F(AccountCommandsTest, AnsweringNoChangesNothing) {
   EXPECT_TRUE(list_.RowCommandsEnabled());
 }
 
+// Windows has no file size limit per process to stand in for a full disk.
+#ifndef _WIN32
 TEST_F(AccountCommandsTest, AFailedDeleteIsReportedAndLeavesFileAndListAsTheyWere) {
   Load(3);
   list_.ItemClick(2);
@@ -94,6 +98,7 @@ TEST_F(AccountCommandsTest, AFailedDeleteIsReportedAndLeavesFileAndListAsTheyWer
   EXPECT_TRUE(list_.RowCommandsEnabled());
   EXPECT_EQ(fakes_.waitCursor.depth, 0);
 }
+#endif
 
 TEST_F(AccountCommandsTest, CopiesTheSelectedRowsFieldAndMarksOnlyThePasswordAsSecret) {
   Load(3);

@@ -82,13 +82,33 @@ class RecordingShellOpen : public ShellOpen {
   std::vector<std::string> urls;
 };
 
+// Records the programs started, with the number of message boxes shown
+// before each start.
+class RecordingProgramStart : public ProgramStart {
+ public:
+  explicit RecordingProgramStart(const ScriptedMessageBox& messages) : messages_(messages) {}
+  struct Started {
+    std::filesystem::path program;
+    std::filesystem::path workingFolder;
+    std::size_t messagesBefore;
+  };
+  void StartDetached(const std::filesystem::path& program, const std::filesystem::path& workingFolder) override {
+    started.push_back({program, workingFolder, messages_.shown.size()});
+  }
+  std::vector<Started> started;
+
+ private:
+  const ScriptedMessageBox& messages_;
+};
+
 struct FakeServices {
   ScriptedMessageBox messages;
   ScriptedFileDialog files;
   CountingWaitCursor waitCursor;
   FakeClipboard clipboard;
   RecordingShellOpen shell;
-  Services services{messages, files, waitCursor, clipboard, shell};
+  RecordingProgramStart programs{messages};
+  Services services{messages, files, waitCursor, clipboard, shell, programs};
 };
 
 }  // namespace keyloft::test

@@ -14,9 +14,10 @@
 
 #include "accounts/ui/frmMain.h"
 #include "klfvault/KlfVault.h"
+#include "login/KlfFileType.h"
 #include "login/ui/frmLogin.h"
 #include "tests/fakes/FakeServices.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/AppFolder.h"
 #include "tests/support/Widgets.h"
 
 namespace keyloft {
@@ -52,7 +53,7 @@ class ProgramFlow : public testing::Test {
     QTest::keyClick(box, Qt::Key_Return);
   }
 
-  test::TempFolder app_;
+  test::AppFolder app_;
   test::FakeServices fakes_;
   KlfVault vault_{app_.path(), fakes_.services};
 };
@@ -99,6 +100,14 @@ TEST_F(ProgramFlow, CreateLogInSwitchExportDeleteImport) {
 
   LogIn(login, "secret");
   EXPECT_NE(OnlyWindow<frmMain>(), nullptr);
+}
+
+TEST_F(ProgramFlow, AMissingImporterEndsTheProgramBeforeTheLoginWindowShows) {
+  std::filesystem::remove(ImporterProgram(app_.path()));
+  EXPECT_FALSE(vault_.ShowLogin());
+  EXPECT_EQ(OnlyWindow<frmLogin>(), nullptr);
+  ASSERT_EQ(fakes_.messages.shown.size(), 1u);
+  EXPECT_EQ(fakes_.messages.shown[0].text, "Error 404: Executable file not found!!!");
 }
 
 }  // namespace

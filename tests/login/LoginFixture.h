@@ -6,19 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "login/Login.h"
 #include "login/LoginContext.h"
 #include "platform/OsFile.h"
 #include "store/database.h"
+#include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/AppFolder.h"
 
 namespace keyloft::test {
 
-// A temporary app folder with a store, scripted desktop services and the
-// login window's state.
+// A temporary app folder with a store, scripted desktop services, a registry
+// in memory and the login window's state.
 class LoginFixture : public testing::Test {
  protected:
   LoginFixture() : db_(app_.path()), context_{db_, fakes_.services, {}, {}} {}
+
+  // The start-up, registering with the registry in memory.
+  bool StartUp(LoginContext& context) { return keyloft::StartUp(context, registry_); }
 
   // Writes user files 0, 1, ... with these names; password "pw <name>", hint "hint <name>".
   void MakeUsers(const std::vector<std::string>& names) {
@@ -46,9 +51,10 @@ class LoginFixture : public testing::Test {
   const std::string& LastMessage() const { return fakes_.messages.shown.back().text; }
   const std::string& LastTitle() const { return fakes_.messages.shown.back().title; }
 
-  TempFolder app_;
+  AppFolder app_;
   Database db_;
   FakeServices fakes_;
+  FakeRegistry registry_;
   LoginContext context_;
 };
 

@@ -3,6 +3,8 @@
 
 #include <chrono>
 
+#include "login/KlfFileType.h"
+#include "platform/OsFile.h"
 #include "store/KeyTables.h"
 #include "tests/login/LoginFixture.h"
 
@@ -236,11 +238,80 @@ TEST_F(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
   EXPECT_EQ(LoginNow(context_, "pw user 250").kind, LoginOutcome::Kind::LoggedIn);
 }
 
+TEST_F(StartUpAndLogin, EveryStartUpRegistersThisAppFoldersImporterForKlfFiles) {
+  ASSERT_TRUE(StartUp(context_));
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"KLF Import", "KLF Document File"},
+      {".klf", "KLF Import"},
+      {"KLF Import\\shell\\open\\command", "\"" + os::PathText(ImporterProgram(app_.path())) + "\" \"%1\""},
+      {"KLF Import\\DefaultIcon", os::PathText(KlfFileIcon(app_.path()))},
+  };
+  EXPECT_EQ(registry_.written, entries);
+
+  // Switching users loads the window again, and the entries are written anew.
+  ASSERT_TRUE(StartUp(context_));
+  EXPECT_EQ(registry_.written.size(), 2 * entries.size());
+  EXPECT_EQ(registry_.published, 2);
+}
+
+TEST_F(StartUpAndLogin, AMissingProgramFileEndsTheStartUpWithItsError) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    void (*spoil)(const fs::path& app);
+    const char* message;
+  } cases[] = {
+      {"no importer", [](const fs::path& app) { fs::remove(ImporterProgram(app)); },
+       "Error 404: Executable file not found!!!"},
+      {"no icon", [](const fs::path& app) { fs::remove(KlfFileIcon(app)); }, "Error 404: Icon file not found!!!"},
+#ifndef _WIN32
+      // Windows runs a program by its name's ending, which the importer's has.
+      {"an importer that may not be run",
+       [](const fs::path& app) {
+         fs::permissions(ImporterProgram(app), fs::perms::owner_read | fs::perms::owner_write);
+       },
+       "Error 404: The given executable is not an executable file!!!"},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::AppFolder app;
+    Database db(app.path());
+    test::FakeServices fakes;
+    LoginContext context{db, fakes.services, {}, {}};
+    test::FakeRegistry registry;
+    c.spoil(app.path());
+    EXPECT_FALSE(keyloft::StartUp(context, registry));
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text, c.message);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Keyloft");
+    EXPECT_TRUE(registry.written.empty());
+    EXPECT_FALSE(fs::exists(db.DbFolder())) << "the start-up ends before the db folder";
+    EXPECT_EQ(fakes.waitCursor.depth, 0);
+  }
+}
+
+TEST_F(StartUpAndLogin, TheHintIsTheSelectedUsersAndEmptyForThePlaceholder) {
+  MakeUsers({"ann", "bob"});
+  db_.WriteRecord({"  blanks around  ", "cy", "pw", "", "", ""}, db_.UserFile(2), 0);
+  ASSERT_TRUE(StartUp(context_));
+  const std::pair<int, const char*> cases[] = {{0, "hint ann"}, {2, "blanks around"}, {1, "hint bob"}};
+  for (const auto& [user, hint] : cases) {
+    context_.list.Select(user);
+    EXPECT_EQ(SelectedHint(context_), hint) << user;
+  }
+
+  std::filesystem::remove_all(db_.DbFolder());
+  ASSERT_TRUE(StartUp(context_));
+  ASSERT_TRUE(context_.list.holdsPlaceholder());
+  EXPECT_EQ(SelectedHint(context_), "");
+}
+
 TEST_F(StartUpAndLogin, ADbFolderThatCannotBeMadeEndsTheProgramWithAMessage) {
   std::filesystem::create_directories(app_.path());
   WriteBytes(db_.DbFolder(), "a file where the folder should be");
   EXPECT_FALSE(StartUp(context_));
-  EXPECT_NE(LastMessage().find(db_.DbFolder().string()), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find(os::PathText(db_.DbFolder())), std::string::npos) << LastMessage();
   EXPECT_NE(LastMessage().find("Keyloft will now close."), std::string::npos);
 }
 

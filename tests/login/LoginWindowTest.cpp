@@ -4,20 +4,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 
 #include "login/ui/frmEditUser.h"
 #include "login/ui/frmLogin.h"
 #include "platform/qt/OwnedDialog.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/AppFolder.h"
 #include "tests/support/Widgets.h"
 
 namespace keyloft {
@@ -30,11 +34,11 @@ class LoginWindow : public testing::Test {
  protected:
   LoginWindow() : db_(app_.path()) {}
 
-  void MakeUser(const std::string& name, const std::string& password) {
+  void MakeUser(const std::string& name, const std::string& password, const std::string& hint = "") {
     std::filesystem::create_directories(db_.DbFolder());
     std::int32_t n = 0;
     while (std::filesystem::exists(db_.UserFile(n))) ++n;
-    db_.WriteRecord({"", name, password, "", "", ""}, db_.UserFile(n), 0);
+    db_.WriteRecord({hint, name, password, "", "", ""}, db_.UserFile(n), 0);
   }
 
   frmLogin* Open() {
@@ -42,12 +46,13 @@ class LoginWindow : public testing::Test {
                            [this](std::int32_t user, const UserIdentity&) { loggedIn_.push_back(user); });
     EXPECT_TRUE(window_->Load());
     window_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_));  // mouse moves reach an exposed window only
     return window_;
   }
 
   ~LoginWindow() override { delete window_.data(); }
 
-  test::TempFolder app_;
+  test::AppFolder app_;
   Database db_;
   test::FakeServices fakes_;
   QPointer<frmLogin> window_;
@@ -81,6 +86,79 @@ TEST_F(LoginWindow, EnterInThePasswordBoxIsLogin) {
     fakes_.messages.shown.clear();
     loggedIn_.clear();
   }
+}
+
+// The hint balloon, null when there is none; a screen reader reads its title
+// as its name and its text as its description.
+QWidget* Balloon() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("BalloonTip")) return w;
+  return nullptr;
+}
+
+// Moves the mouse over a part of the window that no control covers.
+void MoveOverBareSurface(QWidget* window) {
+  // The window hears only of a mouse that moves.
+  const QPoint bare = window->mapFromGlobal(QCursor::pos()) == QPoint(1, 1) ? QPoint(2, 2) : QPoint(1, 1);
+  ASSERT_EQ(window->childAt(bare), nullptr);
+  QTest::mouseMove(window, bare);
+}
+
+TEST_F(LoginWindow, AClickOnTheHintIconShowsTheSelectedUsersHintUntilTheBareSurface) {
+  MakeUser("ann", "a", "ann's hint");
+  MakeUser("bob", "b", "bob's hint");
+  auto* window = Open();
+  auto* users = Find<QComboBox>(window, "cmbUsers");
+  auto* icon = Find<QLabel>(window, "Image2");
+  users->setCurrentIndex(1);
+  QTest::mouseClick(icon, Qt::LeftButton);
+  QWidget* balloon = Balloon();
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_EQ(balloon->accessibleName(), "Hint");
+  EXPECT_EQ(balloon->accessibleDescription(), "bob's hint");
+
+  users->setCurrentIndex(0);
+  QTest::mouseClick(icon, Qt::LeftButton);
+  EXPECT_EQ(Balloon(), balloon) << "a second click keeps the balloon and its text";
+  EXPECT_EQ(balloon->accessibleDescription(), "bob's hint");
+
+  MoveOverBareSurface(window);
+  EXPECT_EQ(Balloon(), nullptr);
+  QTest::mouseClick(icon, Qt::LeftButton);
+  ASSERT_NE(Balloon(), nullptr);
+  EXPECT_EQ(Balloon()->accessibleDescription(), "ann's hint");
+}
+
+TEST_F(LoginWindow, TheHintTimerRunsFromTheIconUntilABalloonIsRemoved) {
+  MakeUser("ann", "a", "ann's hint");
+  auto* window = Open();
+  auto* timer = Find<QTimer>(window, "Timer1");
+  EXPECT_EQ(timer->interval(), 700);
+  EXPECT_FALSE(timer->isActive());
+
+  QTest::mouseMove(Find<QLabel>(window, "Image2"));
+  EXPECT_TRUE(timer->isActive());
+  MoveOverBareSurface(window);
+  EXPECT_TRUE(timer->isActive()) << "without a balloon the bare surface leaves the timer running";
+  EXPECT_EQ(Balloon(), nullptr);
+
+  QTimerEvent tick(timer->timerId());
+  QApplication::sendEvent(timer, &tick);
+  ASSERT_NE(Balloon(), nullptr);
+  EXPECT_EQ(Balloon()->accessibleDescription(), "ann's hint");
+  EXPECT_TRUE(timer->isActive());
+
+  MoveOverBareSurface(window);
+  EXPECT_EQ(Balloon(), nullptr);
+  EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(LoginWindow, LoadRegistersThisAppFolderWithTheDesktopOfTheTestHome) {
+  Open();
+  const std::filesystem::path data = std::getenv("XDG_DATA_HOME");
+  EXPECT_EQ(data.string().rfind(std::filesystem::temp_directory_path().string(), 0), 0u) << data;
+  const std::string entry = test::ReadBytes(data / "applications" / "keyloft-klf-import.desktop");
+  EXPECT_NE(entry.find("\"" + app_.path().string() + "/importer\" %f"), std::string::npos) << entry;
 }
 
 TEST_F(LoginWindow, TheMenuFollowsThePlaceholderAndACreatedUserIsSelected) {

@@ -1,5 +1,6 @@
-// Draws the login window, its user list and the two user dialogs offscreen
-// into PNG files, so they can be looked at without a display:
+// Draws the login window, its user list, its hint balloon and the two user
+// dialogs offscreen into PNG files, so they can be looked at without a
+// display; the file type it registers goes to a temporary home:
 //
 //   render_login_windows OUTPUT-FOLDER
 #include <QAbstractItemView>
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -20,8 +22,9 @@
 #include "platform/qt/OwnedDialog.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
+#include "tests/support/AppFolder.h"
 #include "tests/support/Render.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
@@ -38,6 +41,7 @@ frmLogin* OpenLogin(keyloft::Database& db, keyloft::test::FakeServices& fakes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keyloft::test::TempHome home;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   if (argc != 2) {
@@ -47,7 +51,7 @@ int main(int argc, char** argv) {
   const QString out = QString::fromLocal8Bit(argv[1]);
   std::filesystem::create_directories(argv[1]);
 
-  keyloft::test::TempFolder folder;
+  keyloft::test::AppFolder folder;
   keyloft::Database db(folder.path());
   keyloft::test::FakeServices fakes;
 
@@ -57,7 +61,9 @@ int main(int argc, char** argv) {
 
   std::filesystem::create_directories(db.DbFolder());
   for (int i = 0; i < 40; ++i)
-    db.WriteRecord({"my hint", "user " + std::to_string(i), "secret", "", "", ""}, db.UserFile(i), 0);
+    db.WriteRecord(
+        {"The name of my first dog, then the year we moved", "user " + std::to_string(i), "secret", "", "", ""},
+        db.UserFile(i), 0);
   frmLogin* login = OpenLogin(db, fakes);
   QTest::keyClicks(login->focusWidget(), "typed at once");
   SavePng(login, out, "login");
@@ -65,6 +71,23 @@ int main(int argc, char** argv) {
   users->showPopup();
   SavePng(users->view()->window(), out, "login-user-list");
   users->hidePopup();
+
+  auto* icon = login->findChild<QLabel*>(QStringLiteral("Image2"));
+  QTest::mouseMove(icon);
+  QTest::mouseClick(icon, Qt::LeftButton);
+  QWidget* balloon = nullptr;
+  for (int wait = 0; wait < 50 && balloon == nullptr; ++wait) {
+    QTest::qWait(20);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("BalloonTip") && w->isVisible()) balloon = w;
+  }
+  if (balloon == nullptr) {
+    std::fprintf(stderr, "no hint balloon shown\n");
+    return 1;
+  }
+  const QString path = out + QStringLiteral("/login-hint.png");
+  keyloft::test::WindowWithPopup(login, balloon).save(path);
+  std::printf("%s\n", qPrintable(path));
 
   login->findChild<QAction*>(QStringLiteral("mnunew"))->trigger();
   auto* newUser = login->findChild<QDialog*>(QStringLiteral("frmNewuser"));

@@ -226,7 +226,7 @@ TEST_F(UserManagement, ExportReplacesAnExistingFileAndReportsFailures) {
     ExportUser(context_);
     EXPECT_EQ(LastTitle(), "Export");
     EXPECT_NE(LastMessage().find("could not be exported"), std::string::npos) << LastMessage();
-    EXPECT_NE(LastMessage().find("\"" + target.string() + "\": "), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("\"" + os::PathText(target) + "\": "), std::string::npos) << LastMessage();
     EXPECT_EQ(LastMessage().find(".tmp-"), std::string::npos) << LastMessage();
   }
   EXPECT_FALSE(std::filesystem::exists(app_.path() / "missing folder"));
@@ -328,7 +328,7 @@ TEST_F(UserManagement, ImportRefusesWhatIsNotAnExportedUserFile) {
     SCOPED_TRACE(c.what);
     fakes_.files.answers = {c.file};
     ImportUser(context_, ListUnchanged);
-    EXPECT_EQ(LastMessage().rfind("\"" + c.file.string() + "\" cannot be imported: ", 0), 0u) << LastMessage();
+    EXPECT_EQ(LastMessage().rfind("\"" + os::PathText(c.file) + "\" cannot be imported: ", 0), 0u) << LastMessage();
     for (const char* part : c.says) EXPECT_NE(LastMessage().find(part), std::string::npos) << LastMessage();
     EXPECT_EQ(LastTitle(), "Import");
     EXPECT_EQ(DbFiles(), std::vector<std::string>{"0"});

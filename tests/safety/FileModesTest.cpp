@@ -13,8 +13,9 @@
 #include "platform/TempFile.h"
 #include "store/KeyTables.h"
 #include "store/database.h"
+#include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/AppFolder.h"
 
 namespace keyloft {
 namespace {
@@ -34,7 +35,8 @@ class FileModes : public testing::Test {
   void StartUpIn(Database& db) {
     test::FakeServices fakes;
     LoginContext context{db, fakes.services, {}, {}};
-    ASSERT_TRUE(StartUp(context));
+    test::FakeRegistry registry;
+    ASSERT_TRUE(StartUp(context, registry));
   }
 
   mode_t umask_;
@@ -95,7 +97,7 @@ TEST_F(FileModes, OwnerOnlyOrSharedWithTheGroupOfTheDbFolder) {
   };
   for (bool shared : {false, true}) {
     SCOPED_TRACE(shared ? "db folder given to a group" : "plain installation");
-    const test::TempFolder app;
+    const test::AppFolder app;
     Database db(app.path());
     if (shared) {
       std::filesystem::create_directory(db.DbFolder());
@@ -113,7 +115,7 @@ TEST_F(FileModes, OwnerOnlyOrSharedWithTheGroupOfTheDbFolder) {
 // A `db` folder that an earlier version made open to everyone loses the
 // access of others at the next start; its owner's and group's stay.
 TEST_F(FileModes, AnOpenDbFolderIsClosedToOthersAtStartUp) {
-  const test::TempFolder app;
+  const test::AppFolder app;
   Database db(app.path());
   std::filesystem::create_directory(db.DbFolder());
   ASSERT_EQ(chmod(db.DbFolder().c_str(), 0755), 0);

@@ -2,47 +2,45 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 
 #include "platform/Error.h"
+#include "platform/OsFile.h"
 #include "shell/mdlFileRegister.h"
+#include "tests/fakes/FakeRegistry.h"
 #include "tests/support/TempFolder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace keyloft {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FakeRegistry;
 using test::WriteBytes;
 
-// Keeps the values in memory, by key path, and records their order.
-class FakeRegistry : public Registry {
- public:
-  bool OpenKey(const std::string& name) override { return keys.contains(name); }
-  std::unique_ptr<Key> CreateKey(const std::string& name) override {
-    keys.insert(name);
-    return std::make_unique<FakeKey>(*this, name);
-  }
-  void Publish() override { ++published; }
+#ifdef _WIN32
+// The shell runs a program by its name's ending, and a program's own icon is
+// its first.
+constexpr char kProgramName[] = "importer.exe";
+constexpr char kNotRunnable[] = "404 The given executable not a '*.exe' file!!!";
+constexpr char kOwnIconSuffix[] = ",0";
+#else
+constexpr char kProgramName[] = "importer";
+constexpr char kNotRunnable[] = "404 The given executable is not an executable file!!!";
+constexpr char kOwnIconSuffix[] = "";
+#endif
 
-  std::set<std::string> keys;
-  std::vector<std::pair<std::string, std::string>> written;  // key path, value
-  int published = 0;
-  bool failWrites = false;
-
- private:
-  class FakeKey : public Key {
-   public:
-    FakeKey(FakeRegistry& r, std::string name) : r_(r), name_(std::move(name)) {}
-    void SetValue(const std::string& subKey, const std::string& value) override {
-      if (r_.failWrites) throw Error(kErrPermissionDenied, "no");
-      r_.written.emplace_back(subKey.empty() ? name_ : name_ + "\\" + subKey, value);
-    }
-
-   private:
-    FakeRegistry& r_;
-    std::string name_;
-  };
-};
+// A file that the file list of a folder does not show.
+void MakeHidden(const fs::path& folder, const std::string& name) {
+#ifdef _WIN32
+  WriteBytes(folder / name, "x");
+  SetFileAttributesW((folder / name).c_str(), FILE_ATTRIBUTE_HIDDEN);
+#else
+  WriteBytes(folder / ("." + name), "x");
+#endif
+}
 
 class FileRegister : public testing::Test {
  protected:
@@ -67,7 +65,7 @@ class FileRegister : public testing::Test {
   }
 
   test::TempFolder app_;
-  const fs::path exe_ = app_.path() / "importer";
+  const fs::path exe_ = app_.path() / kProgramName;
   const fs::path icon_ = app_.path() / "klffile.ico";
   FakeRegistry registry_;
 };
@@ -112,7 +110,7 @@ TEST_F(FileRegister, MissingOrUnrunnableFilesRaise404BeforeAnythingIsWritten) {
       {"a folder is no executable", app_.path().string(), icon_.string(), "404 Executable file not found!!!"},
       {"icon missing", exe_.string(), missing, "404 Icon file not found!!!"},
       {"existence before running", plain.string(), missing, "404 Icon file not found!!!"},
-      {"cannot be run", plain.string(), icon_.string(), "404 The given executable is not an executable file!!!"},
+      {"cannot be run", plain.string(), icon_.string(), kNotRunnable},
       {"\"App\" counts case", exe_.string(), "app", "404 Icon file not found!!!"},
   };
   for (const auto& c : cases) {
@@ -123,13 +121,13 @@ TEST_F(FileRegister, MissingOrUnrunnableFilesRaise404BeforeAnythingIsWritten) {
 }
 
 TEST_F(FileRegister, TheIconCanBeTheProgramsOwn) {
-  const fs::path windowsStyle = app_.path() / "Importer.EXE";
+  const fs::path windowsStyle = app_.path() / "KLF Importer.EXE";
   fs::copy_file(exe_, windowsStyle);
   struct Case {
     fs::path exe;
     std::string icon;
   };
-  const Case cases[] = {{exe_, exe_.string()}, {windowsStyle, windowsStyle.string() + ",0"}};
+  const Case cases[] = {{exe_, exe_.string() + kOwnIconSuffix}, {windowsStyle, windowsStyle.string() + ",0"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.exe);
     registry_ = {};
@@ -153,28 +151,35 @@ TEST_F(FileRegister, AFailedWriteGivesFalseWithoutAnError) {
 }
 
 TEST_F(FileRegister, TheProgramPathIsQuotedWhateverItHolds) {
+#ifdef _WIN32
+  // A Windows path holds no double quote.
+  const fs::path folder = app_.path() / "a b $d";
+  const std::string quoted = app_.path().string() + "\\a b $d\\importer.exe";
+#else
   const fs::path folder = app_.path() / "a b \"c\" $d \\e";
+  const std::string quoted = app_.path().string() + "/a b \\\"c\\\" $d \\\\e/importer";
+#endif
   fs::create_directories(folder);
-  const fs::path exe = folder / "importer";
+  const fs::path exe = folder / kProgramName;
   fs::copy_file(exe_, exe);
   EXPECT_TRUE(Register(".klf", exe.string(), icon_.string()));
-  const std::string quoted = app_.path().string() + "/a b \\\"c\\\" $d \\\\e/importer";
   EXPECT_EQ(registry_.written[2].second, "\"" + quoted + "\" \"%1\"");
 }
 
 TEST(FileExists, FindsOrdinaryFilesOnly) {
   test::TempFolder folder;
   WriteBytes(folder.path() / "file", "x");
-  WriteBytes(folder.path() / ".hidden", "x");
-  const std::string base = folder.path().string() + "/";
+  WriteBytes(folder.path() / fs::path(u8"Åsa's filé 日"), "x");
+  MakeHidden(folder.path(), "hidden");
+  const std::string base = os::PathText(folder.path() / "");
   struct Case {
     std::string path;
     bool exists;
   };
   const Case cases[] = {
       {base + "file", true},        {"", false},           {"   ", false},
-      {" " + base + "file", false}, {base, false},         {base + ".hidden", false},
-      {base + "missing", false},    {base + "fi*", false},
+      {" " + base + "file", false}, {base, false},         {base + "hidden", false},
+      {base + "missing", false},    {base + "fi*", false}, {base + "Åsa's filé 日", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("\"" + c.path + "\"");

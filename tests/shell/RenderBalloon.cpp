@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 
 #include "shell/CTooltip.h"
 #include "shell/ui/QtTooltips.h"
+#include "tests/support/Render.h"
 
 namespace {
 
@@ -28,17 +28,6 @@ void Save(const QImage& image, const QString& folder, const char* name) {
   const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
   if (!image.save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
   std::printf("%s\n", qPrintable(path));
-}
-
-// The window with the balloon over it, as the screen shows them.
-QImage Together(QWidget* window, QWidget* balloon) {
-  const QRect area = window->frameGeometry().united(balloon->geometry()).adjusted(-10, -10, 10, 10);
-  QImage image(area.size(), QImage::Format_ARGB32);
-  image.fill(QColor(0x3A, 0x6E, 0xA5));
-  QPainter p(&image);
-  p.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
-  p.drawPixmap(balloon->geometry().topLeft() - area.topLeft(), balloon->grab());
-  return image;
 }
 
 }  // namespace
@@ -96,7 +85,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     Save(balloon->grab().toImage(), out, c.name);
-    Save(Together(&window, balloon), out, (std::string(c.name) + "-over-window").c_str());
+    Save(keyloft::test::WindowWithPopup(&window, balloon), out, (std::string(c.name) + "-over-window").c_str());
   }
   return 0;
 }

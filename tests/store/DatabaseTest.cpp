@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/OsFile.h"
 #include "store/KeyTables.h"
 #include "tests/store/SlowCipher.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
+#ifndef _WIN32
+#include "tests/support/FileSizeLimit.h"
+#endif
 
 namespace keyloft {
 namespace {
@@ -221,6 +224,8 @@ TEST_F(Store, AnotherOperationsTempFileIsLeftAlone) {
   EXPECT_EQ(db_.ReadRecord(path, 3).fields, Account(8));
 }
 
+// Windows has no file size limit per process to stand in for a full disk.
+#ifndef _WIN32
 // A write that fails half-way (here at a file size limit, as on a full disk)
 // leaves every file as it was: no partial record, no new user file, no temp
 // file.
@@ -271,6 +276,7 @@ TEST_F(Store, AFailedRewriteOfManyChunksLeavesTheFileAsItWas) {
     }
   }
 }
+#endif
 
 // An append cut off by a killed process leaves part of a record behind the
 // last whole one. It never is a record: the next write drops it, and so does
@@ -354,7 +360,7 @@ TEST_F(Store, FailedRenameLosesNoUserFileAndSaysWhich) {
     FAIL() << "no error";
   } catch (const Error& e) {
     const std::string message = e.what();
-    EXPECT_NE(message.find(db_.UserFile(2).string()), std::string::npos) << message;
+    EXPECT_NE(message.find(os::PathText(db_.UserFile(2))), std::string::npos) << message;
   }
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(0), 1).Field(2), "user 1");
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(3), 1).Field(2), "user 3");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Error.h"
+#include "platform/OsFile.h"
 #include "store/CipherDeclare.h"
 #include "store/DeclareETC.h"
 #include "store/Encryption.h"
@@ -107,7 +108,7 @@ TEST_F(KeyTableFile, BadFilesAreRefusedByName) {
     } catch (const Error& e) {
       EXPECT_EQ(e.number(), kErrInvalidFileFormat);
       const std::string message = e.what();
-      EXPECT_NE(message.find(File().string()), std::string::npos) << message;
+      EXPECT_NE(message.find(os::PathText(File())), std::string::npos) << message;
       EXPECT_NE(message.find(c.says), std::string::npos) << message;
     }
   }
