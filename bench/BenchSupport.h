@@ -1,15 +1,13 @@
 #pragma once
 
-// What the benchmark programs share: a user file of many accounts, and a
-// reporter that prints the ratios the store and the windows are judged by.
+// What the benchmark programs share: user files written as the store writes
+// them, and the timing of a read that keeps every record.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <filesystem>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,29 +94,5 @@ inline void TimeReadAndKeep(benchmark::State& state, Database& db, const std::fi
     state.ResumeTiming();
   }
 }
-
-// Prints as usual and keeps each benchmark's real time per iteration: the
-// median when the runs are repeated (it comes after the single runs, so it
-// wins), otherwise the time of the run. Mean, deviation and the like are not
-// times of a run and are left out.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-
-  // Prints a / b against its goal, when both ran.
-  void PrintRatio(const std::string& a, const std::string& b, double goal) const {
-    if (!times_.count(a) || !times_.count(b)) return;
-    std::printf("%-20s / %-19s = %5.2f  (goal: at most %.1f)\n", a.c_str(), b.c_str(), times_.at(a) / times_.at(b),
-                goal);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace keyloft::bench

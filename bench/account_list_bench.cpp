@@ -1,14 +1,13 @@
 // Logging in to a user with 10,000 accounts until the account window shows
-// its filled list, against the store's own read of those 10,000 records.
-// After the runs it prints the ratio (goal: at most 2, that is, the window
-// adds at most as much time as the read itself).
+// its filled list, against the store's own read of those 10,000 records; and
+// logging in to a user without accounts, the part of the login that does not
+// grow with the list. scripts/bench.sh compares them.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QTableView>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -92,9 +91,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   keyloft::bench::KeepFreedMemory();
   benchmark::Initialize(&argc, argv);
-  keyloft::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  reporter.PrintRatio("LoginUntilListFilled", "StoreReadOfAccounts", 2);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProgramFiles.h"
 #include "store/database.h"
 
 extern char** environ;
@@ -29,15 +30,15 @@ namespace fs = std::filesystem;
 
 constexpr int kManyUsers = 1001;
 
-// An app folder with KLFVAULT and its icon, `users` user files and a home
-// folder beside it.
+// An app folder with KLFVAULT, the importer and the icon, `users` user files
+// and a home folder beside it.
 struct AppFolder {
   AppFolder(const fs::path& root, int users) : folder(root / ("app" + std::to_string(users))), home(folder / "home") {
     const fs::path built = fs::path(KEYLOFT_KLFVAULT).parent_path();
     fs::create_directories(home / "RUNTIME");
     fs::permissions(home / "RUNTIME", fs::perms::owner_all);
-    fs::copy_file(KEYLOFT_KLFVAULT, folder / "KLFVAULT");
-    fs::copy_file(built / "klffile.ico", folder / "klffile.ico");
+    for (const char* file : {keyloft::kVaultProgramFile, keyloft::kImporterProgramFile, "klffile.ico"})
+      fs::copy_file(built / file, folder / file);
     const Database db(folder);
     fs::create_directories(db.DbFolder());
     keyloft::bench::WriteUserFiles(db, users);
@@ -58,7 +59,7 @@ struct AppFolder {
     std::vector<char*> env;
     for (auto& s : settings) env.push_back(s.data());
     env.push_back(nullptr);
-    std::string program = (folder / "KLFVAULT").string();
+    std::string program = (folder / keyloft::kVaultProgramFile).string();
     char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, env.data()) != 0) return false;
@@ -104,9 +105,6 @@ BENCHMARK(StartWith1001Users)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  keyloft::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  reporter.PrintRatio("StartWith1001Users", "StartWithoutUsers", 1.2);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 }

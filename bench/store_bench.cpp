@@ -2,12 +2,11 @@
 // 10,000 account records in one user file:
 //   reading and deciphering every record  vs  reading the file,
 //   DeleteRecord of record 2              vs  copying the file with a flush.
-// After the runs it prints both ratios.
+// scripts/bench.sh compares them.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,10 +97,6 @@ BENCHMARK(DeleteRecord2)->Unit(benchmark::kMillisecond)->Iterations(20);
 int main(int argc, char** argv) {
   keyloft::bench::KeepFreedMemory();
   benchmark::Initialize(&argc, argv);
-  keyloft::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  reporter.PrintRatio("ReadAllRecords", "PlainRead", 3);
-  reporter.PrintRatio("DeleteRecord2", "CopyWithFlush", 2);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 }
