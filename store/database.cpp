@@ -68,6 +68,9 @@ class ChunkBuffers {
   std::array<std::unique_ptr<char[]>, ChunkWork::kSlots + 1> buffers_;
 };
 
+// A rewrite lets the disk begin on what it wrote in steps of this many bytes.
+constexpr std::int64_t kWriteBackBytes = std::int64_t{1} << 20;
+
 // Reads records first to first + n - 1 into `into`.
 void ReadChunk(const os::File& file, const path& p, std::int32_t first, std::int32_t n, char* into) {
   const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(into), static_cast<std::size_t>(n) * kRecordSize);
@@ -114,11 +117,17 @@ void Rewrite(const path& p, os::Sharing sharing, SaltGenerator& salts, std::int3
         ++k;
       }
     });
-    std::int64_t written = 0;
+    // What is written goes to the disk while the next chunks are ciphered,
+    // rather than all at the flush before the rename.
+    std::int64_t written = 0, writingBack = 0;
     while (const auto slot = work.Next()) {
       const std::size_t bytes = kept[static_cast<std::size_t>(*slot)] * kRecordSize;
       temp.file().WriteAt(written, AsBytes(buffers[*slot], bytes));
       written += static_cast<std::int64_t>(bytes);
+      if (written - writingBack >= kWriteBackBytes) {
+        temp.file().StartWriteBack(writingBack, written - writingBack);
+        writingBack = written;
+      }
     }
   }
   temp.MoveReplacingTarget();
