@@ -8,14 +8,19 @@
 
 #include "bench/BenchSupport.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ProgramFiles.h"
@@ -29,6 +34,7 @@ using keyloft::Database;
 namespace fs = std::filesystem;
 
 constexpr int kManyUsers = 1001;
+constexpr std::chrono::seconds kLongestStart{30};
 
 // An app folder with KLFVAULT, the importer and the icon, `users` user files
 // and a home folder beside it.
@@ -64,7 +70,23 @@ struct AppFolder {
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, env.data()) != 0) return false;
     int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // A start that waits for the user, such as one that shows a message,
+    // never draws its login window: it is ended and counts as failed.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watchdog([&] {
+      std::unique_lock lock(mutex);
+      if (!ended.wait_for(lock, kLongestStart, [&] { return done; })) kill(pid, SIGKILL);
+    });
+    const bool waited = waitpid(pid, &status, 0) == pid;
+    {
+      const std::lock_guard lock(mutex);
+      done = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
   fs::path folder;
