@@ -13,7 +13,7 @@ AccountCommands::AccountCommands(Database& db, ShownUserFile& user, AccountList&
 
 void AccountCommands::Delete() {
   const int row = list_.SelectedRow();
-  const std::string question = "Are you sure you want to delete " + Selected()[Column::Title] + "?";
+  const std::string question = "Are you sure you want to delete " + std::string(Selected()[Column::Title]) + "?";
   if (services_.messages.Show(question, "Delete Account", MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
     return;
   WaitCursorScope wait(services_.waitCursor);
@@ -33,14 +33,14 @@ void AccountCommands::Delete() {
 
 bool AccountCommands::Copy(Column column) {
   const bool secret = column == Column::Password;
-  clipboard_.Put(Selected()[column], secret);
+  clipboard_.Put(std::string(Selected()[column]), secret);
   return secret;
 }
 
 void AccountCommands::SendEmail() { services_.shell.OpenUrl(MailtoTarget(Selected()[Column::Email])); }
 
 void AccountCommands::VisitWebsite() {
-  const std::string& website = Selected()[Column::Website];
+  const std::string website(Selected()[Column::Website]);
   if (website.empty()) {
     services_.messages.Show("This account has no website.", "Visit Website");
     return;

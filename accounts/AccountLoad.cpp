@@ -26,10 +26,12 @@ bool LoadAccounts(Database& db, ShownUserFile& user, AccountList& list, Services
       const std::int32_t counted = RoundedRecordCount(bytes);
       const auto whole = static_cast<std::int32_t>(bytes / kRecordSize);
       if (whole < 2) return;
-      std::vector<Record> records = db.ReadRecords(userFile, 2, whole < counted ? whole : counted);
+      const std::int32_t last = whole < counted ? whole : counted;
+      // The store's texts become the rows as they are: nothing is copied on the way.
       std::vector<AccountRow> rows;
-      rows.reserve(records.size());
-      for (Record& record : records) rows.push_back(RowFromRecord(std::move(record.fields)));
+      rows.reserve(static_cast<std::size_t>(last - 1));
+      db.ReadRecords(userFile, 2, last,
+                     [&](std::string_view, RecordTexts&& texts) { rows.emplace_back(std::move(texts)); });
       list.Append(std::move(rows));
     });
     if (!shown) {

@@ -1,30 +1,36 @@
 #include "accounts/AccountRow.h"
 
-#include <utility>
-
 namespace keyloft {
 namespace {
 
 std::size_t FieldIndex(std::size_t column) { return static_cast<std::size_t>(kColumnField[column] - 1); }
 
+std::array<std::string_view, kColumnCount> Cells(const AccountRow& row) {
+  std::array<std::string_view, kColumnCount> cells;
+  for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = row[static_cast<Column>(c)];
+  return cells;
+}
+
 }  // namespace
 
-AccountRow RowFromRecord(Fields&& fields) {
-  AccountRow row;
-  for (std::size_t c = 0; c < row.cells.size(); ++c) row.cells[c] = std::move(fields[FieldIndex(c)]);
-  return row;
+AccountRow::AccountRow(const std::array<std::string_view, kColumnCount>& cells) {
+  std::array<std::string_view, kFieldCount> fields;
+  for (std::size_t c = 0; c < cells.size(); ++c) fields[FieldIndex(c)] = cells[c];
+  record_ = RecordTexts(fields);
 }
 
-Fields RecordFromRow(const AccountRow& row) {
-  Fields fields;
-  for (std::size_t c = 0; c < row.cells.size(); ++c) fields[FieldIndex(c)] = row.cells[c];
-  return fields;
+AccountRow RowFromRecord(const Fields& fields) {
+  std::array<std::string_view, kFieldCount> views;
+  for (std::size_t f = 0; f < views.size(); ++f) views[f] = fields[f];
+  return AccountRow(RecordTexts(views));
 }
+
+Fields RecordFromRow(const AccountRow& row) { return row.Record().ToFields(); }
 
 AccountRow Trimmed(const AccountRow& row) {
-  AccountRow out;
-  for (std::size_t c = 0; c < row.cells.size(); ++c) out.cells[c] = std::string(TrimSpaces(row.cells[c]));
-  return out;
+  auto cells = Cells(row);
+  for (auto& cell : cells) cell = TrimSpaces(cell);
+  return AccountRow(cells);
 }
 
 }  // namespace keyloft

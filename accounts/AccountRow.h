@@ -1,9 +1,10 @@
 #pragma once
 
 #include <array>
-#include <string>
+#include <string_view>
+#include <utility>
 
-#include "store/database.h"
+#include "store/RecordTexts.h"
 
 namespace keyloft {
 
@@ -22,17 +23,26 @@ inline constexpr std::array<int, kColumnCount> kMaxLength = [] {
   return lengths;
 }();
 
-// One account as the list shows it: six texts in column order.
-struct AccountRow {
-  std::array<std::string, kColumnCount> cells;
+// One account as the list shows it: the texts of its record, read in column
+// order. They are held as the record's texts, one string per row.
+class AccountRow {
+ public:
+  AccountRow() = default;
+  // From six texts in column order.
+  explicit AccountRow(const std::array<std::string_view, kColumnCount>& cells);
+  // From the texts of its record, kept as they are.
+  explicit AccountRow(RecordTexts record) : record_(std::move(record)) {}
 
-  const std::string& operator[](Column c) const { return cells[static_cast<std::size_t>(c)]; }
-  std::string& operator[](Column c) { return cells[static_cast<std::size_t>(c)]; }
+  std::string_view operator[](Column c) const { return record_.Field(kColumnField[static_cast<std::size_t>(c)]); }
+  const RecordTexts& Record() const { return record_; }
   bool operator==(const AccountRow&) const = default;
+
+ private:
+  RecordTexts record_;
 };
 
 // Convert between the record's field order and the list's column order.
-AccountRow RowFromRecord(Fields&& fields);
+AccountRow RowFromRecord(const Fields& fields);
 Fields RecordFromRow(const AccountRow& row);
 
 // The row with every text trimmed, as it is written and shown.

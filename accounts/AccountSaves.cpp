@@ -53,8 +53,7 @@ SaveOutcome AccountSaves::NextFrame(const AccountRow& typed) {
 std::optional<AccountRow> AccountSaves::ReadForEdit(int r) {
   WaitCursorScope wait(services_.waitCursor);
   try {
-    Fields fields = db_.ReadRecord(user_.Path(), r + 1).fields;
-    return RowFromRecord(std::move(fields));
+    return RowFromRecord(db_.ReadRecord(user_.Path(), r + 1).fields);
   } catch (const std::exception& e) {
     services_.messages.ShowFailure("The account could not be read: ", e, "Edit Account");
     return std::nullopt;

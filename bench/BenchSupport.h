@@ -1,62 +1,98 @@
 #pragma once
 
-// What the benchmark programs share: a user file of many accounts, and a
-// reporter that prints the ratios the store and the windows are judged by.
+// What the benchmark programs share: user files written as the store writes
+// them, and the timing of a read that keeps every record.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/OsFile.h"
+#include "store/RecordCodec.h"
+#include "store/SaltGenerator.h"
 #include "store/database.h"
 
 namespace keyloft::bench {
 
-// Writes a user file of a user record ("password") and `accounts` account
-// records: a hundred distinct accounts, repeated, since every record is
-// self-contained. Only the first 101 records go through the cipher.
+// Lets the process keep the memory that an iteration frees for the next one,
+// as a program that runs on does, rather than hand it back to the system at
+// once and fault it in again in the next iteration: on a virtual machine a
+// page fault can cost more than the work measured (about 17 us per page on
+// the development machine), which would swamp every figure that allocates.
+inline void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
+
+// Writes a user file as the store writes one, record by record: the user
+// record (password "password") and `accounts` account records, each with its
+// own texts under its own fresh salt, so that every key index occurs. The
+// account records go through the store's cipher into one buffer that is
+// written with one flush, not one flush per record.
 inline void WriteUserFileWithAccounts(Database& db, const std::filesystem::path& file, int accounts) {
   db.WriteRecord({"hint", "bench user", "password", "", "", ""}, file, 0);
-  for (int i = 1; i <= 100; ++i)
-    db.WriteRecord({"Account " + std::to_string(i), "user" + std::to_string(i) + "@example.org",
-                    "p4ssw0rd-" + std::to_string(i * 7919), "mail" + std::to_string(i) + "@example.org",
-                    "https://site" + std::to_string(i) + ".example.org", std::string(40 + i, 'n')},
-                   file, i + 1);
-  std::vector<std::uint8_t> bytes(101 * static_cast<std::size_t>(kRecordSize));
-  os::File(file, os::File::Access::Read).ReadAt(0, bytes);
+  SaltGenerator salts;
+  std::vector<std::uint8_t> records(static_cast<std::size_t>(accounts) * kRecordSize);
+  for (int i = 1; i <= accounts; ++i) {
+    const std::string n = std::to_string(i);
+    const Fields texts = {"Account " + n,
+                          "user" + n + "@example.org",
+                          "p4ssw0rd-" + std::to_string(i * 7919),
+                          "https://site" + n + ".example.org",
+                          "mail" + n + "@example.org",
+                          "Notes on account " + n + ": " + std::string(static_cast<std::size_t>(20 + i % 101), 'n')};
+    const PlainFields plain = {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]};
+    EncipherRecord(salts.Next(), plain,
+                   reinterpret_cast<char*>(records.data()) + static_cast<std::size_t>(i - 1) * kRecordSize);
+  }
   os::File out(file, os::File::Access::ReadWrite);
-  const std::span<const std::uint8_t> hundred(bytes.data() + kRecordSize, 100 * static_cast<std::size_t>(kRecordSize));
-  for (int done = 0; done < accounts; done += 100)
-    out.WriteAt((1 + static_cast<std::int64_t>(done)) * kRecordSize,
-                hundred.first(static_cast<std::size_t>(std::min(100, accounts - done)) * kRecordSize));
+  out.WriteAt(kRecordSize, records);
   out.Flush();
 }
 
-// Prints as usual and keeps each benchmark's real time per iteration: the
-// median when the runs are repeated (it comes after the single runs, so it
-// wins), otherwise the time of the run. Mean, deviation and the like are not
-// times of a run and are left out.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+// Writes user files 0 to count - 1 in the app folder of `db`, each of a
+// user record alone ("user N", password "password N") under its own fresh
+// salt, as the store writes them, but without a flush each.
+inline void WriteUserFiles(const Database& db, int count) {
+  SaltGenerator salts;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string hint = "hint " + n, name = "user " + n, password = "password " + n;
+    std::vector<std::uint8_t> record(kRecordSize);
+    EncipherRecord(salts.Next(), {hint, name, password, "", "", ""}, reinterpret_cast<char*>(record.data()));
+    os::File(db.UserFile(i), os::File::Access::CreateNew).WriteAt(0, record);
   }
+}
 
-  // Prints a / b against its goal, when both ran.
-  void PrintRatio(const std::string& a, const std::string& b, double goal) const {
-    if (!times_.count(a) || !times_.count(b)) return;
-    std::printf("%-20s / %-19s = %5.2f  (goal: at most %.0f)\n", a.c_str(), b.c_str(), times_.at(a) / times_.at(b),
-                goal);
+// Reads records first to last through the store and keeps every record's
+// texts, as a caller that lists them does.
+inline std::vector<RecordTexts> ReadAndKeep(Database& db, const std::filesystem::path& file, std::int32_t first,
+                                            std::int32_t last) {
+  std::vector<RecordTexts> kept;
+  kept.reserve(static_cast<std::size_t>(last - first + 1));
+  db.ReadRecords(file, first, last, [&](std::string_view, RecordTexts&& texts) { kept.push_back(std::move(texts)); });
+  return kept;
+}
+
+// Times reading records first to last through the store, keeping every
+// record's texts. The texts are freed with the timing paused, as the login
+// benchmark frees its window: what is timed is the read.
+inline void TimeReadAndKeep(benchmark::State& state, Database& db, const std::filesystem::path& file,
+                            std::int32_t first, std::int32_t last) {
+  for (auto _ : state) {
+    std::vector<RecordTexts> kept = ReadAndKeep(db, file, first, last);
+    benchmark::DoNotOptimize(kept.data());
+    state.PauseTiming();
+    kept = {};
+    state.ResumeTiming();
   }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace keyloft::bench

@@ -2,12 +2,11 @@
 // 10,000 account records in one user file:
 //   reading and deciphering every record  vs  reading the file,
 //   DeleteRecord of record 2              vs  copying the file with a flush.
-// After the runs it prints both ratios.
+// scripts/bench.sh compares them.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,7 +67,7 @@ void PlainRead(benchmark::State& state) {
 
 void ReadAllRecords(benchmark::State& state) {
   auto& f = Shared();
-  for (auto _ : state) benchmark::DoNotOptimize(f.db.ReadRecords(f.original, 1, kAccounts + 1));
+  keyloft::bench::TimeReadAndKeep(state, f.db, f.original, 1, kAccounts + 1);
 }
 
 void CopyWithFlush(benchmark::State& state) {
@@ -96,11 +95,8 @@ BENCHMARK(DeleteRecord2)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 
 int main(int argc, char** argv) {
+  keyloft::bench::KeepFreedMemory();
   benchmark::Initialize(&argc, argv);
-  keyloft::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  reporter.PrintRatio("ReadAllRecords", "PlainRead", 3);
-  reporter.PrintRatio("DeleteRecord2", "CopyWithFlush", 2);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 }

@@ -13,6 +13,7 @@
 #include "store/CodePage.h"
 #include "store/database.h"
 #include "tests/store/SlowCipher.h"
+#include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto count = static_cast<std::int32_t>(size / keyloft::kRecordSize);
   if (count == 0) return 0;
-  const std::vector<keyloft::Record> records = db.ReadRecords(file, 1, count);
+  const std::vector<keyloft::Record> records = keyloft::test::ReadRecords(db, file, 1, count);
   if (records.size() != static_cast<std::size_t>(count)) std::abort();
   for (std::int32_t r = 1; r <= count; ++r) {
     const keyloft::Record& record = records[static_cast<std::size_t>(r - 1)];

@@ -1,6 +1,8 @@
 // KLFVAULT: the password store's main program. It starts at the login window.
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QWidget>
 
 #include "klfvault/KlfVault.h"
 #include "platform/Error.h"
@@ -8,8 +10,35 @@
 #include "platform/qt/QtServices.h"
 #include "store/KeyTables.h"
 
+namespace {
+
+// Ends the program as soon as the login window has been drawn for the first
+// time. Only the start-up benchmark (bench/startup_bench.cpp) asks for it,
+// with the environment variable KEYLOFT_QUIT_WHEN_SHOWN: it times the whole
+// process from its start to the login window on the screen.
+class QuitWhenLoginDrawn : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || quitting_) return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window()->objectName() == QLatin1String("frmLogin")) {
+      quitting_ = true;
+      // After this paint and the rest of the window's.
+      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  bool quitting_ = false;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  if (qEnvironmentVariableIsSet("KEYLOFT_QUIT_WHEN_SHOWN")) app.installEventFilter(new QuitWhenLoginDrawn(&app));
   QApplication::setApplicationName(QStringLiteral("Keyloft"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
   const std::filesystem::path appFolder(QCoreApplication::applicationDirPath().toStdU16String());

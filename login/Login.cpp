@@ -1,10 +1,17 @@
 #include "login/Login.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "login/KlfFileType.h"
 #include "login/UserFolder.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
 #include "platform/OsFile.h"
+#include "store/ChunkWork.h"
 #include "store/database.h"
 
 namespace keyloft {
@@ -66,25 +73,49 @@ std::int32_t LoadUsers(LoginContext& context) {
     context.list.ShowPlaceholder();
     return 0;
   }
-  for (std::int32_t i = 0; i < count; ++i) {
-    const auto file = context.db.UserFile(i);
-    // The bytes first: should the file change before it is deciphered, they
-    // no longer match it, and the next write to it is refused.
-    UserIdentity identity = UserIdentity::Read(file);
-    try {
-      const Record& user = context.db.ReadRecord(file, 1);
-      if (WrittenWithOtherKeyTable(user)) {
-        // Kept as it is: the right key table makes it readable again.
-        context.list.Append("<User " + std::to_string(i) + ": written with another key table>");
-        context.table.Set(i, {{}, {}, kOtherKeyTableReason, std::move(identity), true});
-        continue;
+  // What user i's file gives: its name for the list, and its table slot.
+  const auto listed = [&](std::int32_t i, UserIdentity identity, const Record& user) -> std::string {
+    if (WrittenWithOtherKeyTable(user)) {
+      // Kept as it is: the right key table makes it readable again.
+      context.table.Set(i, {{}, {}, kOtherKeyTableReason, std::move(identity), true});
+      return "<User " + std::to_string(i) + ": written with another key table>";
+    }
+    context.table.Set(i, {user.Field(kPasswordField), user.Field(kHintField), {}, std::move(identity)});
+    return user.Field(kUserNameField);
+  };
+  // Each file is read once, on two threads: the bytes give both the user's
+  // identity and the record deciphered from them. The list and the table are
+  // then filled in order. A file that does not hold a whole record is read
+  // again, for the store's own error.
+  struct Loaded {
+    UserIdentity identity;
+    std::optional<Record> user;
+  };
+  std::vector<std::array<Loaded, ChunkWork::kChunkRecords>> slots(ChunkWork::kSlots + 1);
+  const auto firstOf = [](std::int32_t chunk) { return chunk * ChunkWork::kChunkRecords; };
+  const auto sizeOf = [&](std::int32_t chunk) { return std::min(ChunkWork::kChunkRecords, count - firstOf(chunk)); };
+  ChunkWork work(ChunkWork::ChunksOf(0, count - 1), [&](std::int32_t chunk, std::int32_t slot, std::int32_t) {
+    std::string record1;
+    for (std::int32_t j = 0; j < sizeOf(chunk); ++j) {
+      Loaded& loaded = slots[static_cast<std::size_t>(slot)][static_cast<std::size_t>(j)];
+      loaded.identity = UserIdentity::Read(context.db.UserFile(firstOf(chunk) + j), &record1);
+      loaded.user.reset();
+      if (record1.size() == kRecordSize) loaded.user = Database::Decipher(record1);
+    }
+  });
+  for (std::int32_t chunk = 0; const auto slot = work.Next(); ++chunk) {
+    for (std::int32_t j = 0; j < sizeOf(chunk); ++j) {
+      Loaded& loaded = slots[static_cast<std::size_t>(*slot)][static_cast<std::size_t>(j)];
+      const std::int32_t i = firstOf(chunk) + j;
+      try {
+        const Record& user = loaded.user ? *loaded.user : context.db.ReadRecord(context.db.UserFile(i), 1);
+        context.list.Append(listed(i, std::move(loaded.identity), user));
+      } catch (const Error& e) {
+        // One damaged file must not hide the other users.
+        context.list.Append("<User " + std::to_string(i) + ": file cannot be read>");
+        context.table.Set(
+            i, {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what(), std::move(loaded.identity)});
       }
-      context.list.Append(user.Field(kUserNameField));
-      context.table.Set(i, {user.Field(kPasswordField), user.Field(kHintField), {}, std::move(identity)});
-    } catch (const Error& e) {
-      // One damaged file must not hide the other users.
-      context.list.Append("<User " + std::to_string(i) + ": file cannot be read>");
-      context.table.Set(i, {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what(), std::move(identity)});
     }
   }
   return count;

@@ -1,7 +1,10 @@
 #include "login/UserFolder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "platform/Error.h"
@@ -23,10 +26,23 @@ std::optional<std::int32_t> LastUser(Database& db) {
   }
 }
 
+// True when the rising numbers are 0 to n - 1.
+bool IsGapless(const std::vector<std::int32_t>& numbers) {
+  return numbers.empty() || numbers.back() == static_cast<std::int32_t>(numbers.size()) - 1;
+}
+
+// True for a file of at least one record whose length is not a whole number
+// of records.
+bool EndsInPartialRecord(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  return !ec && size >= static_cast<std::uintmax_t>(kRecordSize) && size % kRecordSize != 0;
+}
+
 // Gives the numbers of the user files afterwards.
-std::vector<std::int32_t> CloseNumberingGaps(Database& db) {
+std::vector<std::int32_t> CloseNumberingGaps(Database& db, const std::vector<std::int32_t>& numbers) {
   std::vector<std::int32_t> users, strays;
-  for (std::int32_t n : db.UserFileNumbers()) (Database::IsRecordFile(db.UserFile(n)) ? users : strays).push_back(n);
+  for (std::int32_t n : numbers) (Database::IsRecordFile(db.UserFile(n)) ? users : strays).push_back(n);
   const auto last = LastUser(db);
   bool moved = false;
   std::int32_t slot = 0;
@@ -57,7 +73,17 @@ std::int32_t CountUserFiles(const Database& db) {
 
 void TidyUserFolder(Database& db) {
   os::RemoveStaleTempFiles(db.DbFolder());
-  for (std::int32_t n : CloseNumberingGaps(db)) Database::CutPartialRecord(db.UserFile(n));
+  const std::vector<std::int32_t> numbers = db.UserFileNumbers();
+  if (IsGapless(numbers)) {
+    // Every number up to the last is taken, so no file moves, and only a
+    // file that ends in part of a record has to be told from a stray one,
+    // which is never cut: after a clean run, no user file is read here.
+    for (std::int32_t n : numbers)
+      if (EndsInPartialRecord(db.UserFile(n)) && Database::IsRecordFile(db.UserFile(n)))
+        Database::CutPartialRecord(db.UserFile(n));
+    return;
+  }
+  for (std::int32_t n : CloseNumberingGaps(db, numbers)) Database::CutPartialRecord(db.UserFile(n));
 }
 
 }  // namespace keyloft

@@ -1,23 +1,27 @@
 #include "login/UserIdentity.h"
 
+#include <span>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "platform/Error.h"
 #include "store/RecordCodec.h"
 
 namespace keyloft {
 
-UserIdentity UserIdentity::Read(const std::filesystem::path& userFile) {
+UserIdentity UserIdentity::Read(const std::filesystem::path& userFile, std::string* record1) {
   UserIdentity identity;
+  std::string read;
+  std::string& bytes = record1 ? *record1 : read;
+  bytes.clear();
   try {
     const os::File file(userFile, os::File::Access::Read);
-    std::vector<std::uint8_t> bytes(kRecordSize);
-    bytes.resize(file.ReadAt(0, bytes));
-    identity.record1_.assign(bytes.begin(), bytes.end());
+    bytes.resize(kRecordSize);
+    bytes.resize(file.ReadAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size())));
+    identity.record1_ = CompactRecord(bytes);
     identity.error_ = 0;
   } catch (const Error& e) {
+    bytes.clear();
     identity.error_ = e.number();
   }
   return identity;

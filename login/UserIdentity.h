@@ -23,10 +23,13 @@ inline constexpr char kChangedElsewhereMessage[] =
 // that kept them from being read. Every write of a user record gives it a
 // fresh salt, so while these bytes stay the same the file holds the same
 // user, unchanged. Windows know their users by them, not only by number.
+// The bytes are kept in the store's compact form, which tells the same
+// records apart: a thousand users cost a few hundred bytes each, not 3800.
 class UserIdentity {
  public:
   // Never fails: a file that cannot be read gives an identity that says so.
-  static UserIdentity Read(const std::filesystem::path& userFile);
+  // With `record1`, that gets the bytes read too (none when nothing was).
+  static UserIdentity Read(const std::filesystem::path& userFile, std::string* record1 = nullptr);
 
   // True when the file at `userFile` still holds this record 1 and, when
   // `records` is given, that many whole records. A file that is gone is never
@@ -36,8 +39,8 @@ class UserIdentity {
   bool operator==(const UserIdentity&) const = default;
 
  private:
-  std::string record1_;
-  int error_ = -1;  // 0 once read; -1 while nothing has been read
+  std::string record1_;  // compact
+  int error_ = -1;       // 0 once read; -1 while nothing has been read
 };
 
 // Takes the installation lock of the `db` folder that holds `userFile` and,

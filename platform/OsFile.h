@@ -52,6 +52,10 @@ class File {
   void Truncate(std::int64_t size);
   // Writes what the system still buffers to stable storage.
   void Flush();
+  // Lets the system begin to write bytes offset to offset + size - 1 to
+  // stable storage without waiting for them, so that a later Flush has less
+  // left to do. It promises nothing: only Flush makes them durable.
+  void StartWriteBack(std::int64_t offset, std::int64_t size);
 
  private:
   std::filesystem::path shown_;

@@ -115,6 +115,11 @@ void File::Flush() {
   if (::fsync(static_cast<int>(handle_)) != 0) Fail("Cannot flush", shown_, errno);
 }
 
+void File::StartWriteBack(std::int64_t offset, std::int64_t size) {
+  // A failure shows at the Flush that follows.
+  ::sync_file_range(static_cast<int>(handle_), offset, size, SYNC_FILE_RANGE_WRITE);
+}
+
 InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::chrono::milliseconds patience)
     : handle_(-1) {
   const auto path = dbFolder / kLockFileName;

@@ -245,6 +245,10 @@ void File::Flush() {
   if (!FlushFileBuffers(Handle(handle_))) Fail("Cannot flush", shown_, GetLastError());
 }
 
+// Windows offers no early start for part of a file; its lazy writer begins
+// on its own.
+void File::StartWriteBack(std::int64_t, std::int64_t) {}
+
 InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::chrono::milliseconds patience)
     : handle_(0) {
   const auto path = dbFolder / kLockFileName;

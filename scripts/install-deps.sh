@@ -2,6 +2,7 @@
 # Brings a fresh Debian machine everything Keyloft needs to build, run and test.
 # With --windows, also what the Windows cross-build and its run under Wine
 # need (the test command asks for it; building and running Keyloft does not).
+# python3 reads the benchmarks' results for scripts/bench.sh.
 # Safe to run again: installed packages are left as they are.
 set -euo pipefail
 source "$(dirname "$0")/clang.sh"
@@ -13,6 +14,7 @@ packages=(
   fonts-dejavu-core
   clang-$clang_version libclang-rt-$clang_version-dev llvm-$clang_version clang-format-$clang_version
   shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin dbus-daemon
+  python3
 )
 if [ "${1:-}" = "--windows" ]; then
   packages+=(g++-mingw-w64-x86-64-posix googletest wine64)

@@ -121,15 +121,16 @@ std::string ToCp1252(std::string_view utf8) {
   return out;
 }
 
-std::string FromCp1252(std::string_view bytes) {
-  if (IsAscii(bytes)) return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size());
+void AppendFromCp1252(std::string& out, std::string_view bytes) {
+  if (IsAscii(bytes)) {
+    out += bytes;
+    return;
+  }
+  out.reserve(out.size() + bytes.size());
   for (char b : bytes) {
     auto code = static_cast<unsigned char>(b);
     AppendUtf8(out, code >= 0x80 && code < 0xA0 ? kHighCodes[code - 0x80] : code);
   }
-  return out;
 }
 
 }  // namespace keyloft

@@ -14,9 +14,9 @@ namespace keyloft {
 // is ever replaced silently.
 std::string ToCp1252(std::string_view utf8);
 
-// Converts Windows-1252 bytes to UTF-8. The five codes that Windows-1252
-// leaves undefined come back as the control characters of the same number,
-// so every byte survives a round trip.
-std::string FromCp1252(std::string_view bytes);
+// Converts Windows-1252 bytes to UTF-8 and appends them to `out`. The five
+// codes that Windows-1252 leaves undefined come out as the control
+// characters of the same number, so every byte survives a round trip.
+void AppendFromCp1252(std::string& out, std::string_view bytes);
 
 }  // namespace keyloft

@@ -1,12 +1,15 @@
 #include "store/FillCodes.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "store/CipherDeclare.h"
 #include "store/DeclareETC.h"
 #include "store/Encryption.h"
 #include "store/KeyTables.h"
+#include "store/Prefetch.h"
 
 namespace keyloft {
 namespace {
@@ -24,14 +27,33 @@ constexpr auto kRowOffsets = [] {
 constexpr std::size_t kRowSize = kRowOffsets[kFieldCount];
 using Row = std::array<std::uint8_t, kRowSize>;
 
-// The rows made so far, for the active tables of one generation.
+// The rows made so far, for the active tables of one generation, and how
+// often each key was asked for. A row, once made, stays where it is until
+// the tables change, so a row that is found can be used without the lock;
+// only making one takes it.
 struct Rows {
-  std::uint64_t generation = 0;
-  std::array<std::unique_ptr<Row>, kKeyCount> byKey;
+  std::mutex making;
+  std::atomic<std::uint64_t> generation = 0;
+  std::array<std::atomic<const Row*>, kKeyCount> byKey{};
+  std::array<std::unique_ptr<Row>, kKeyCount> owned;
+  std::array<std::atomic<std::uint8_t>, kKeyCount> asked{};  // counted up to kAsksWithoutFill
 };
 
-Rows& Made() {
+// The rows, emptied first when the active tables have changed since they
+// were made.
+Rows& CurrentRows() {
   static Rows rows;
+  if (rows.generation.load(std::memory_order_acquire) != ActiveKeyTablesGeneration()) {
+    const std::lock_guard lock(rows.making);
+    if (rows.generation.load(std::memory_order_relaxed) != ActiveKeyTablesGeneration()) {
+      for (std::size_t k = 0; k < rows.owned.size(); ++k) {
+        rows.byKey[k].store(nullptr, std::memory_order_relaxed);
+        rows.owned[k].reset();
+        rows.asked[k].store(0, std::memory_order_relaxed);
+      }
+      rows.generation.store(ActiveKeyTablesGeneration(), std::memory_order_release);
+    }
+  }
   return rows;
 }
 
@@ -54,17 +76,33 @@ std::unique_ptr<Row> MakeRow(std::int16_t keyIndex) {
 }  // namespace
 
 std::array<const std::uint8_t*, kFieldCount> EncipheredFill(std::int16_t keyIndex) {
-  Rows& rows = Made();
-  if (rows.generation != ActiveKeyTablesGeneration()) {
-    for (auto& row : rows.byKey) row.reset();
-    rows.generation = ActiveKeyTablesGeneration();
+  Rows& rows = CurrentRows();
+  const auto k = static_cast<std::size_t>(keyIndex);
+  const Row* row = rows.byKey[k].load(std::memory_order_acquire);
+  if (!row) {
+    // Counted without the lock: two threads that count at once may make the
+    // fill one use early or late, which changes no result.
+    if (rows.asked[k].load(std::memory_order_relaxed) < kAsksWithoutFill) {
+      rows.asked[k].fetch_add(1, std::memory_order_relaxed);
+      return {};
+    }
+    const std::lock_guard lock(rows.making);
+    row = rows.byKey[k].load(std::memory_order_relaxed);
+    if (!row) {
+      rows.owned[k] = MakeRow(keyIndex);
+      row = rows.owned[k].get();
+      rows.byKey[k].store(row, std::memory_order_release);
+    }
   }
-  auto& row = rows.byKey[static_cast<std::size_t>(keyIndex)];
-  if (!row) row = MakeRow(keyIndex);
   std::array<const std::uint8_t*, kFieldCount> fields{};
   for (std::size_t f = 0; f < kFieldCount; ++f)
     if (!AddsSaltCodes(kFieldParameters[f].width)) fields[f] = row->data() + kRowOffsets[f];
   return fields;
+}
+
+void PrefetchEncipheredFill(std::int16_t keyIndex) {
+  if (const Row* row = CurrentRows().byKey[static_cast<std::size_t>(keyIndex)].load(std::memory_order_acquire))
+    Prefetch(row->data(), row->size());
 }
 
 }  // namespace keyloft

@@ -1,63 +1,15 @@
 #include "store/KeyTables.h"
 
-#include <array>
 #include <memory>
 #include <string>
 
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
+#include "store/BuiltInKeyTables.h"
 
 namespace keyloft {
 namespace {
-
-constexpr std::array<std::uint8_t, kKeyAlphabetSize> MakeAlphabet() {
-  std::array<std::uint8_t, kKeyAlphabetSize> codes{};
-  std::size_t next = 0;
-  for (int c = 1; c <= 255; ++c)
-    if (IsKeyCode(static_cast<std::uint8_t>(c))) codes[next++] = static_cast<std::uint8_t>(c);
-  return codes;
-}
-constexpr auto kAlphabet = MakeAlphabet();
-
-// SplitMix64: a fixed, fully specified generator, so the built-in tables do not
-// depend on any standard library's random engines or distributions.
-class SplitMix64 {
- public:
-  explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-
- private:
-  std::uint64_t state_;
-};
-
-// Fills `out` with alphabet codes, each equally likely: random bytes of 248
-// and above are drawn again.
-template <typename NextBytes>
-void FillFromAlphabet(std::vector<std::uint8_t>& out, NextBytes next) {
-  std::array<std::uint8_t, 4096> pool{};
-  std::size_t used = pool.size();
-  for (auto& code : out) {
-    for (;;) {
-      if (used == pool.size()) {
-        next(std::span<std::uint8_t>(pool));
-        used = 0;
-      }
-      std::uint8_t b = pool[used++];
-      if (b < kKeyAlphabetSize) {
-        code = kAlphabet[b];
-        break;
-      }
-    }
-  }
-}
-
-constexpr std::uint64_t kBuiltInSeed = 0x4B65796C6F667431ull;
 
 std::unique_ptr<KeyTables>& LoadedTables() {
   static std::unique_ptr<KeyTables> tables;
@@ -68,20 +20,8 @@ std::uint64_t loadedGeneration = 0;
 
 }  // namespace
 
-std::uint8_t KeyAlphabetCode(unsigned index) { return kAlphabet[index]; }
-
 const KeyTables& KeyTables::BuiltIn() {
-  static const KeyTables tables = [] {
-    std::vector<std::uint8_t> bytes(kKeyTableFileSize);
-    SplitMix64 generator(kBuiltInSeed);
-    FillFromAlphabet(bytes, [&](std::span<std::uint8_t> pool) {
-      for (std::size_t i = 0; i < pool.size(); i += 8) {
-        std::uint64_t word = generator.Next();
-        for (std::size_t j = 0; j < 8; ++j) pool[i + j] = static_cast<std::uint8_t>(word >> (8 * j));
-      }
-    });
-    return KeyTables(std::move(bytes));
-  }();
+  static const KeyTables tables(BuiltInKeyTableBytes());
   return tables;
 }
 

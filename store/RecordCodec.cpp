@@ -86,7 +86,9 @@ KEYLOFT_VECTOR_INLINE std::size_t DecipherUpToTrailingSpaces(const std::uint8_t*
 // addends and, for the wide fields, the enciphered fill.
 struct FieldSources {
   FieldCodes codes;
-  std::array<const std::uint8_t*, kFieldCount> fills;  // null for the narrow fields
+  // Null for the narrow fields, and for all fields while the key's fill is
+  // not made.
+  std::array<const std::uint8_t*, kFieldCount> fills;
 };
 
 // Deciphers field index f, trimmed of spaces. The field is a template
@@ -97,7 +99,8 @@ struct FieldSources {
 // the fill begins, the text ends, unless the last code before the fill
 // deciphers to a space too: a code 0 where the fill has 255, the same residue,
 // which only a damaged or foreign file holds. Then the ordinary trim decides,
-// so that the result is the same as deciphering the whole field.
+// so that the result is the same as deciphering the whole field. Without the
+// fill, the whole field is deciphered and trimmed.
 template <std::size_t f>
 KEYLOFT_VECTOR_INLINE void DecipherField(const std::uint8_t* record, const FieldSources& sources, PlainRecord& plain) {
   constexpr FieldParameters p = kFieldParameters[f];
@@ -112,9 +115,14 @@ KEYLOFT_VECTOR_INLINE void DecipherField(const std::uint8_t* record, const Field
   if constexpr (AddsSaltCodes(p.width)) {
     end = DecipherUpToTrailingSpaces<width>(cipher, key, addend, n, codes);
   } else {
-    const std::size_t used = LengthBeforeTrailing(cipher, CodesAt{sources.fills[f]}, width);
-    DecipherBlocks(cipher, key, addend, n, std::min(RoundUp(used, kBlock), width), codes);
-    end = used == 0 || cipher[used - 1] != 0 ? used : LengthBeforeTrailing(codes, SameCode{' '}, used);
+    if (const std::uint8_t* fill = sources.fills[f]) {
+      const std::size_t used = LengthBeforeTrailing(cipher, CodesAt{fill}, width);
+      DecipherBlocks(cipher, key, addend, n, std::min(RoundUp(used, kBlock), width), codes);
+      end = used == 0 || cipher[used - 1] != 0 ? used : LengthBeforeTrailing(codes, SameCode{' '}, used);
+    } else {
+      DecipherBlocks(cipher, key, addend, n, width, codes);
+      end = LengthBeforeTrailing(codes, SameCode{' '}, width);
+    }
   }
   std::size_t begin = 0;
   while (begin < end && text[begin] == ' ') ++begin;
@@ -135,12 +143,90 @@ void DecipherFields(const std::uint8_t* record, const FieldSources& sources, Pla
   DecipherFieldsFrom(record, sources, plain);
 }
 
+// Enciphers the six fields into their places in `record`. A field's text is
+// filled up with spaces and enciphered whole, except where the fill of a wide
+// field is known: then its text is enciphered alone and followed by the rest
+// of the fill, the codes that the spaces filling it up encipher to.
+KEYLOFT_VECTOR_CLONES
+void EncipherFields(const PlainFields& fields, const FieldSources& sources, std::uint8_t* record) {
+  for (std::size_t f = 0; f < kFieldCount; ++f) {
+    const auto& p = kFieldParameters[f];
+    const auto width = static_cast<std::size_t>(p.width);
+    const std::uint8_t* key = sources.codes.keys[f];
+    const std::uint8_t* addend = sources.codes.addends[f];
+    const auto n = static_cast<std::uint8_t>(p.number);
+    std::uint8_t* out = record + kFieldOffsets[f];
+    const std::size_t used = std::min(fields[f].size(), width);
+    if (const std::uint8_t* fill = sources.fills[f]) {
+      EncipherCodes(Bytes(fields[f].data()), key, addend, n, used, out);
+      std::copy(fill + used, fill + width, out + used);
+    } else {
+      std::array<std::uint8_t, kMaxFieldWidth> plain;
+      std::copy_n(Bytes(fields[f].data()), used, plain.begin());
+      std::fill(plain.begin() + static_cast<std::ptrdiff_t>(used), plain.begin() + p.width, std::uint8_t{' '});
+      EncipherCodes(plain.data(), key, addend, n, width, out);
+    }
+  }
+}
+
+// True when every wide field of `record` holds the enciphered fill: the
+// codes that spaces encipher to.
+KEYLOFT_VECTOR_CLONES
+bool HoldsJustFill(const std::uint8_t* record, const FieldCodes& codes) {
+  std::uint8_t differ = 0;
+  for (std::size_t f = 0; f < kFieldCount; ++f) {
+    const auto& p = kFieldParameters[f];
+    if (AddsSaltCodes(p.width)) continue;
+    const std::uint8_t* cipher = record + kFieldOffsets[f];
+    const std::uint8_t* key = codes.keys[f];
+    const std::uint8_t* addend = codes.addends[f];
+    const auto n = static_cast<std::uint8_t>(p.number);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(p.width); ++i)
+      differ |= static_cast<std::uint8_t>(cipher[i] ^ EncipherCode(' ', key[i], addend[i], n));
+  }
+  return differ == 0;
+}
+
 }  // namespace
 
 std::int16_t KeyIndex(std::string_view salt) {
   int sum = 0;
   for (int i = 0; i < 6; ++i) sum += static_cast<unsigned char>(salt[static_cast<std::size_t>(i)]);
   return WrapCode(true, static_cast<std::int16_t>(sum), kKeyIndexModulus);
+}
+
+std::string CompactRecord(std::string_view stored) {
+  // The wide fields lie behind the salt and the narrow ones; a mark ends
+  // each form.
+  constexpr auto kWideStart = [] {
+    int start = kRecordSize;
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+      if (!AddsSaltCodes(kFieldParameters[f].width)) start = std::min(start, kFieldOffsets[f]);
+    return static_cast<std::size_t>(start);
+  }();
+  static_assert(
+      [] {
+        for (std::size_t f = 0; f < kFieldCount; ++f)
+          if (AddsSaltCodes(kFieldParameters[f].width) &&
+              static_cast<std::size_t>(kFieldOffsets[f] + kFieldParameters[f].width) > kWideStart)
+            return false;
+        return true;
+      }(),
+      "the narrow fields lie before the wide ones");
+  constexpr char kWithoutFill = '\1';
+  constexpr char kAsItIs = '\0';
+  bool justFill = false;
+  if (stored.size() == static_cast<std::size_t>(kRecordSize)) {
+    const std::string_view salt = stored.substr(0, kSaltLength);
+    SelectKeys(KeyIndex(salt));
+    justFill = HoldsJustFill(Bytes(stored.data()), CurrentFieldCodes(salt));
+  }
+  const std::string_view kept = justFill ? stored.substr(0, kWideStart) : stored;
+  std::string compact;
+  compact.reserve(kept.size() + 1);
+  compact += kept;
+  compact += justFill ? kWithoutFill : kAsItIs;
+  return compact;
 }
 
 std::string_view TrimSpaces(std::string_view text) {
@@ -164,16 +250,17 @@ void PrefetchKeyCodes(const char* record) {
   // codes up to about 700, field 6 the first notes key codes.
   Prefetch(tables.FieldKey(index).data(), kFieldKeyLength * 4 / 5);
   Prefetch(tables.NotesKey(index).data(), 2 * kBlock);
+  // The enciphered fill, which is compared with most of the record.
+  PrefetchEncipheredFill(index);
 }
 
 void EncipherRecord(std::string_view salt, const PlainFields& fields, char* record) {
-  SelectKeys(KeyIndex(salt));
+  const std::int16_t index = KeyIndex(salt);
+  // The fill first: making it selects the keys too.
+  const auto fills = EncipheredFill(index);
+  SelectKeys(index);
   std::copy_n(salt.data(), kSaltLength, record);
-  for (std::size_t f = 0; f < kFieldCount; ++f) {
-    const auto& p = kFieldParameters[f];
-    EncryptField(fields[f], p.number, salt, p.keyOffset, p.width,
-                 std::span<char>(record + kFieldOffsets[f], static_cast<std::size_t>(p.width)));
-  }
+  EncipherFields(fields, {CurrentFieldCodes(salt), fills}, reinterpret_cast<std::uint8_t*>(record));
 }
 
 }  // namespace keyloft

@@ -58,6 +58,13 @@ void PrefetchKeyCodes(const char* record);
 // Selects the keys of `salt` and builds the 3800 bytes of a record.
 void EncipherRecord(std::string_view salt, const PlainFields& fields, char* record);
 
+// The bytes of a record as read (3800, or fewer from a file too short), in
+// a form that tells exactly the same records apart under the active tables
+// and is mostly much shorter: when the wide fields hold just the enciphered
+// fill of the record's key, as a user record's do, they are left out. For
+// knowing a record again by its bytes without keeping them all.
+std::string CompactRecord(std::string_view stored);
+
 // Removes leading and trailing spaces (code 32 only).
 std::string_view TrimSpaces(std::string_view text);
 

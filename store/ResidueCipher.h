@@ -24,13 +24,17 @@ KEYLOFT_VECTOR_INLINE std::uint8_t AddResidue(std::uint8_t x, std::uint8_t y) {
   return static_cast<std::uint8_t>(sum + (sum < x ? 1 : 0));
 }
 
+// Enciphers one plain code with key code K, second addend A and field number n.
+KEYLOFT_VECTOR_INLINE std::uint8_t EncipherCode(std::uint8_t plain, std::uint8_t key, std::uint8_t addend,
+                                                std::uint8_t n) {
+  const std::uint8_t q = AddResidue(plain, AddResidue(AddResidue(key, addend), n));
+  return q == 0 ? kCodeModulus : q;
+}
+
 // Enciphers `count` plain codes with key codes K, second addends A and field number n.
 KEYLOFT_VECTOR_INLINE void EncipherCodes(const std::uint8_t* plain, const std::uint8_t* key, const std::uint8_t* addend,
                                          std::uint8_t n, std::size_t count, std::uint8_t* out) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t q = AddResidue(plain[i], AddResidue(AddResidue(key[i], addend[i]), n));
-    out[i] = q == 0 ? kCodeModulus : q;
-  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = EncipherCode(plain[i], key[i], addend[i], n);
 }
 
 // Deciphers one code with key code K, second addend A and field number n.

@@ -5,7 +5,7 @@
 
 #include "platform/OsFile.h"
 #include "store/Encryption.h"
-#include "store/KeyTables.h"
+#include "store/KeyAlphabet.h"
 
 namespace keyloft {
 
@@ -23,7 +23,7 @@ std::string SaltGenerator::Next() {
     std::uint64_t word = engine_();
     for (int i = 0; i < 8 && salt.size() < kSaltLength; ++i, word >>= 8) {
       const auto b = static_cast<std::uint8_t>(word);
-      if (b < kKeyAlphabetSize) salt += static_cast<char>(KeyAlphabetCode(b));
+      if (b < kKeyAlphabetSize) salt += static_cast<char>(kKeyAlphabet[b]);
     }
   }
   return salt;

@@ -6,7 +6,7 @@
 
 namespace keyloft {
 
-std::optional<std::string> UnstorableField(std::initializer_list<std::pair<const char*, const std::string&>> fields) {
+std::optional<std::string> UnstorableField(std::initializer_list<std::pair<const char*, std::string_view>> fields) {
   for (const auto& [label, text] : fields) {
     try {
       ToCp1252(text);

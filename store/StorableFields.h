@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace keyloft {
@@ -11,6 +12,6 @@ namespace keyloft {
 // user file. For the first that cannot, gives a message that names the field
 // and the character; the caller shows it, writes nothing and keeps what was
 // typed.
-std::optional<std::string> UnstorableField(std::initializer_list<std::pair<const char*, const std::string&>> fields);
+std::optional<std::string> UnstorableField(std::initializer_list<std::pair<const char*, std::string_view>> fields);
 
 }  // namespace keyloft

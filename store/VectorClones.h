@@ -3,8 +3,9 @@
 // Marks a function whose loops the compiler vectorises: with GCC on x86-64 it
 // is also built for wider vectors (AVX-512, AVX2), and the build that fits
 // the processor is chosen once at load time. Elsewhere the plain build is the
-// only one.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+// only one, also in a ThreadSanitizer build, whose instrumented chooser would
+// run before the sanitizer is set up.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32) && !defined(__SANITIZE_THREAD__)
 #define KEYLOFT_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define KEYLOFT_VECTOR_CLONES

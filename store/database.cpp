@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
+#include "store/ChunkWork.h"
 #include "store/CodePage.h"
 #include "store/KeyTables.h"
 
@@ -16,14 +17,12 @@ namespace {
 
 using std::filesystem::path;
 
-// Records move between disk and memory in chunks of this many: few enough
-// that a chunk is still in the processor's cache when it is deciphered.
-constexpr std::int32_t kChunkRecords = 64;
 constexpr std::int64_t kRecordBytes = kRecordSize;
 
-std::span<std::uint8_t> AsBytes(std::vector<char>& buffer, std::size_t size) {
-  return {reinterpret_cast<std::uint8_t*>(buffer.data()), size};
+std::span<std::uint8_t> AsBytes(char* bytes, std::size_t size) {
+  return {reinterpret_cast<std::uint8_t*>(bytes), size};
 }
+std::span<std::uint8_t> AsBytes(std::vector<char>& buffer, std::size_t size) { return AsBytes(buffer.data(), size); }
 
 std::string Quoted(const path& p) { return "\"" + os::PathText(p) + "\""; }
 
@@ -36,18 +35,6 @@ std::array<char, kSaltLength> SaltOf(const char* bytes) {
   std::array<char, kSaltLength> salt;
   std::copy_n(bytes, kSaltLength, salt.begin());
   return salt;
-}
-
-template <std::size_t... f>
-Fields Converted(const PlainFields& fields, std::index_sequence<f...>) {
-  return {FromCp1252(fields[f])...};
-}
-
-// The record whose 3800 bytes start at `bytes`; `plain` is working space.
-// Every string is made once, in its place.
-Record Decoded(const char* bytes, PlainRecord& plain) {
-  DecipherRecord(bytes, plain);
-  return {SaltOf(bytes), Converted(plain.fields, std::make_index_sequence<kFieldCount>{})};
 }
 
 bool Exists(const path& p) {
@@ -63,27 +50,84 @@ bool IsUserFileName(const std::string& name) {
   return std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Writes the file at `p` anew through a private temp file beside it, which
-// then takes its place in one rename: a crash leaves the old file or the new
-// one, never a mix. Its whole records pass through `edit` in chunks;
-// edit(first, n, records) gets records first to first + n - 1 and leaves the
-// ones to keep at the front, giving their number.
-template <typename Edit>
-void Rewrite(const path& p, os::Sharing sharing, Edit edit) {
+// Room for the records of a chunk in each slot of a ChunkWork, made on the
+// slot's first use and left uninitialised: every byte that is used is read
+// into it first.
+class ChunkBuffers {
+ public:
+  explicit ChunkBuffers(std::int32_t records)
+      : bytes_(static_cast<std::size_t>(std::min(records, ChunkWork::kChunkRecords)) * kRecordSize) {}
+  char* operator[](std::int32_t slot) {
+    auto& buffer = buffers_[static_cast<std::size_t>(slot)];
+    if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(bytes_);
+    return buffer.get();
+  }
+
+ private:
+  std::size_t bytes_;
+  std::array<std::unique_ptr<char[]>, ChunkWork::kSlots + 1> buffers_;
+};
+
+// A rewrite lets the disk begin on what it wrote in steps of this many bytes.
+constexpr std::int64_t kWriteBackBytes = std::int64_t{1} << 20;
+
+// Reads records first to first + n - 1 into `into`.
+void ReadChunk(const os::File& file, const path& p, std::int32_t first, std::int32_t n, char* into) {
+  const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(into), static_cast<std::size_t>(n) * kRecordSize);
+  if (file.ReadAt((first - 1) * kRecordBytes, bytes) != bytes.size())
+    throw Error(kErrPastEndOfFile, Quoted(p) + " became shorter while it was read.");
+}
+
+// What each thread of a rewrite keeps its own.
+struct RewriteWorker {
+  SaltGenerator* salts;
+  PlainRecord plain;
+};
+
+// Writes the file at `p` anew without record `dropped` (0: none) through a
+// private temp file beside it, which then takes its place in one rename: a
+// crash leaves the old file or the new one, never a mix. Every kept record r
+// passes through change(r, in, out, worker), which puts the record that is
+// at `in` into `out` (the same place, or one record before it once the
+// dropped record lies behind) and may use `worker`. Chunks are read and
+// changed on two threads, the caller's (with `salts`) and a helper's (with
+// salts of its own); only the caller writes, each chunk once, in order.
+template <typename Change>
+void Rewrite(const path& p, os::Sharing sharing, SaltGenerator& salts, std::int32_t dropped, Change change) {
   os::TempFile temp(p, sharing);
   {
     os::File source(p, os::File::Access::Read);
     const auto count = static_cast<std::int32_t>(source.Size() / kRecordBytes);
-    std::vector<char> buffer(static_cast<std::size_t>(kChunkRecords) * kRecordSize);
-    std::int64_t written = 0;
-    for (std::int32_t start = 1; start <= count; start += kChunkRecords) {
-      const std::int32_t n = std::min(kChunkRecords, count - start + 1);
-      const auto bytes = static_cast<std::size_t>(n) * kRecordSize;
-      if (source.ReadAt((start - 1) * kRecordBytes, AsBytes(buffer, bytes)) != bytes)
-        throw Error(kErrPastEndOfFile, Quoted(p) + " became shorter while it was read.");
-      const std::size_t kept = edit(start, n, buffer.data());
-      temp.file().WriteAt(written, AsBytes(buffer, kept * kRecordSize));
-      written += static_cast<std::int64_t>(kept) * kRecordBytes;
+    ChunkBuffers buffers(count);
+    std::array<std::size_t, ChunkWork::kSlots + 1> kept{};  // records of each slot's chunk to write
+    SaltGenerator helperSalts;
+    std::array<RewriteWorker, 2> workers = {RewriteWorker{&salts, {}}, RewriteWorker{&helperSalts, {}}};
+    ChunkWork work(ChunkWork::ChunksOf(1, count), [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
+      const std::int32_t first = 1 + chunk * ChunkWork::kChunkRecords;
+      const std::int32_t n = std::min(ChunkWork::kChunkRecords, count - first + 1);
+      char* records = buffers[slot];
+      ReadChunk(source, p, first, n, records);
+      std::size_t& k = kept[static_cast<std::size_t>(slot)];
+      k = 0;
+      for (std::int32_t i = 0; i < n; ++i) {
+        if (first + i == dropped) continue;
+        // The kept place never lies behind record i, which is read before it is overwritten.
+        change(first + i, records + static_cast<std::size_t>(i) * kRecordSize, records + k * kRecordSize,
+               workers[static_cast<std::size_t>(worker)]);
+        ++k;
+      }
+    });
+    // What is written goes to the disk while the next chunks are ciphered,
+    // rather than all at the flush before the rename.
+    std::int64_t written = 0, writingBack = 0;
+    while (const auto slot = work.Next()) {
+      const std::size_t bytes = kept[static_cast<std::size_t>(*slot)] * kRecordSize;
+      temp.file().WriteAt(written, AsBytes(buffers[*slot], bytes));
+      written += static_cast<std::int64_t>(bytes);
+      if (written - writingBack >= kWriteBackBytes) {
+        temp.file().StartWriteBack(writingBack, written - writingBack);
+        writingBack = written;
+      }
     }
   }
   temp.MoveReplacingTarget();
@@ -91,10 +135,9 @@ void Rewrite(const path& p, os::Sharing sharing, Edit edit) {
 
 }  // namespace
 
-Database::Database(std::filesystem::path appFolder) : appFolder_(std::move(appFolder)) {}
+Database::Database(std::filesystem::path appFolder) : appFolder_(std::move(appFolder)), dbFolder_(appFolder_ / "db") {}
 
-path Database::DbFolder() const { return appFolder_ / "db"; }
-path Database::UserFile(std::int32_t userNumber) const { return DbFolder() / std::to_string(userNumber); }
+path Database::UserFile(std::int32_t userNumber) const { return dbFolder_ / std::to_string(userNumber); }
 path Database::IdFile() const { return appFolder_ / "id"; }
 
 std::vector<std::int32_t> Database::UserFileNumbers() const {
@@ -112,11 +155,11 @@ os::Sharing Database::FileSharing() const { return os::SharingOf(DbFolder()); }
 
 const Record& Database::ReadRecord(const path& p, std::int32_t r) {
   current_ = Record{};
-  ReadRecords(p, r, r);
+  ReadRecords(p, r, r, [](std::string_view, RecordTexts&&) {});
   return current_;
 }
 
-std::vector<Record> Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last) {
+void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last, const TakeRecord& take) {
   os::File file(p, os::File::Access::Read);
   const std::int64_t size = file.Size();
   const std::int64_t count = size / kRecordBytes;
@@ -128,23 +171,42 @@ std::vector<Record> Database::ReadRecords(const path& p, std::int32_t first, std
             std::to_string(count) + " whole records" +
             (size % kRecordBytes ? " and a partial one of " + std::to_string(size % kRecordBytes) + " bytes." : "."));
   }
-  std::vector<Record> records;
-  records.reserve(static_cast<std::size_t>(last - first + 1));
-  std::vector<char> buffer(static_cast<std::size_t>(std::min(last - first + 1, kChunkRecords)) * kRecordSize);
-  PlainRecord plain;
-  for (std::int32_t start = first; start <= last; start += kChunkRecords) {
-    const std::int32_t n = std::min(kChunkRecords, last - start + 1);
-    const auto bytes = static_cast<std::size_t>(n) * kRecordSize;
-    if (file.ReadAt((start - 1) * kRecordBytes, AsBytes(buffer, bytes)) != bytes)
-      throw Error(kErrPastEndOfFile, Quoted(p) + " became shorter while it was read.");
+  // Each slot keeps the texts of its chunk's records until they are handed on.
+  ChunkBuffers buffers(last - first + 1);
+  std::array<std::array<RecordTexts, ChunkWork::kChunkRecords>, ChunkWork::kSlots + 1> texts;
+  std::array<PlainRecord, 2> plain;  // one for each thread
+  const auto chunkStart = [&](std::int32_t chunk) { return first + chunk * ChunkWork::kChunkRecords; };
+  const auto chunkSize = [&](std::int32_t chunk) {
+    return std::min(ChunkWork::kChunkRecords, last - chunkStart(chunk) + 1);
+  };
+  ChunkWork work(ChunkWork::ChunksOf(first, last), [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
+    const std::int32_t n = chunkSize(chunk);
+    char* records = buffers[slot];
+    ReadChunk(file, p, chunkStart(chunk), n, records);
+    PlainRecord& scratch = plain[static_cast<std::size_t>(worker)];
     for (std::int32_t i = 0; i < n; ++i) {
-      const char* record = buffer.data() + static_cast<std::size_t>(i) * kRecordSize;
+      const char* record = records + static_cast<std::size_t>(i) * kRecordSize;
       if (i + 1 < n) PrefetchKeyCodes(record + kRecordSize);
-      records.push_back(Decoded(record, plain));
+      DecipherRecord(record, scratch);
+      texts[static_cast<std::size_t>(slot)][static_cast<std::size_t>(i)] = RecordTexts::FromStored(scratch.fields);
+    }
+  });
+  for (std::int32_t chunk = 0; const auto slot = work.Next(); ++chunk) {
+    const char* records = buffers[*slot];
+    auto& kept = texts[static_cast<std::size_t>(*slot)];
+    for (std::int32_t i = 0; i < chunkSize(chunk); ++i) {
+      const char* record = records + static_cast<std::size_t>(i) * kRecordSize;
+      RecordTexts& recordTexts = kept[static_cast<std::size_t>(i)];
+      if (chunkStart(chunk) + i == last) current_ = {SaltOf(record), recordTexts.ToFields()};
+      take(std::string_view(record, kSaltLength), std::move(recordTexts));
     }
   }
-  current_ = records.back();
-  return records;
+}
+
+Record Database::Decipher(std::string_view stored) {
+  PlainRecord plain;
+  DecipherRecord(stored.data(), plain);
+  return {SaltOf(stored.data()), RecordTexts::FromStored(plain.fields).ToFields()};
 }
 
 void Database::WriteRecord(const Fields& fields, const path& p, std::int32_t r) {
@@ -191,25 +253,15 @@ void Database::WriteRecord(const Fields& fields, const path& p, std::int32_t r) 
     }
   }
   // A record rewritten in place could be left half old, half new by a crash.
-  Rewrite(p, FileSharing(), [&](std::int32_t first, std::int32_t n, char* records) {
-    if (r >= first && r < first + n)
-      std::copy(record.begin(), record.end(), records + static_cast<std::size_t>(r - first) * kRecordSize);
-    return static_cast<std::size_t>(n);
+  Rewrite(p, FileSharing(), salts_, 0, [&](std::int32_t i, const char*, char* out, RewriteWorker&) {
+    if (i == r) std::copy(record.begin(), record.end(), out);
   });
 }
 
 void Database::DeleteRecord(const path& p, std::int32_t k) {
-  PlainRecord plain;
-  Rewrite(p, FileSharing(), [&](std::int32_t first, std::int32_t n, char* records) {
-    std::size_t kept = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
-      if (first + i == k) continue;
-      // The kept slot never lies behind record i, which is read before it is overwritten.
-      DecipherRecord(records + static_cast<std::size_t>(i) * kRecordSize, plain);
-      EncipherRecord(salts_.Next(), plain.fields, records + kept * kRecordSize);
-      ++kept;
-    }
-    return kept;
+  Rewrite(p, FileSharing(), salts_, k, [](std::int32_t, const char* in, char* out, RewriteWorker& worker) {
+    DecipherRecord(in, worker.plain);
+    EncipherRecord(worker.salts->Next(), worker.plain.fields, out);
   });
 }
 

@@ -3,19 +3,17 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/OsFile.h"
 #include "store/RecordCodec.h"
+#include "store/RecordTexts.h"
 #include "store/SaltGenerator.h"
 
 namespace keyloft {
-
-// The six texts of a record in the program's own strings (UTF-8); field n at
-// index n - 1. User record: 1 hint, 2 user name, 3 password, 4 to 6 empty.
-// Account record: 1 title, 2 user name, 3 password, 4 website, 5 e-mail, 6 notes.
-using Fields = std::array<std::string, kFieldCount>;
 
 struct Record {
   std::array<char, kSaltLength> salt;  // the salt bytes as stored
@@ -32,7 +30,7 @@ class Database {
   explicit Database(std::filesystem::path appFolder);
 
   const std::filesystem::path& AppFolder() const { return appFolder_; }
-  std::filesystem::path DbFolder() const;
+  const std::filesystem::path& DbFolder() const { return dbFolder_; }
   std::filesystem::path UserFile(std::int32_t userNumber) const;
   std::filesystem::path IdFile() const;
   // The numbers of the files in the `db` folder named as user files (a user
@@ -42,9 +40,17 @@ class Database {
   // Reads and deciphers record r (from 1) into CurrentRecord. A missing file,
   // a record beyond the end and a partial trailing record are errors.
   const Record& ReadRecord(const std::filesystem::path& path, std::int32_t r);
-  // Reads records first to last in one pass, each as ReadRecord would.
-  std::vector<Record> ReadRecords(const std::filesystem::path& path, std::int32_t first, std::int32_t last);
+  // Reads records first to last in one pass, each as ReadRecord would, and
+  // hands them to `take` in order: the salt as stored, valid during the call,
+  // and the texts, which `take` may keep. The next records are read while
+  // these are deciphered. CurrentRecord holds the last one afterwards.
+  using TakeRecord = std::function<void(std::string_view salt, RecordTexts&& texts)>;
+  void ReadRecords(const std::filesystem::path& path, std::int32_t first, std::int32_t last, const TakeRecord& take);
   const Record& CurrentRecord() const { return current_; }
+  // Deciphers the 3800 bytes of a record that were read from a user file
+  // already, as ReadRecord does after its read, but leaves CurrentRecord
+  // alone, so that threads may decipher records at the same time.
+  static Record Decipher(std::string_view stored);
 
   // Enciphers the fields under a fresh salt and writes them as record r.
   // Texts longer than their field are cut; a character Windows-1252 cannot
@@ -86,6 +92,7 @@ class Database {
   os::Sharing FileSharing() const;
 
   std::filesystem::path appFolder_;
+  std::filesystem::path dbFolder_;
   Record current_;
   SaltGenerator salts_;
 };

@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "accounts/ui/DialogFrame.h"
 #include "accounts/ui/frmGenerate.h"
@@ -106,15 +108,23 @@ void AccountForm::LimitNotes(int position, int charsAdded) {
 }
 
 AccountRow AccountForm::Typed() const {
-  AccountRow row;
-  for (std::size_t i = 0; i < text_.size(); ++i) row.cells[i] = text_[i]->text().toStdString();
-  row[Column::Notes] = text6_->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
-  return row;
+  std::array<std::string, kColumnCount> typed;
+  for (std::size_t i = 0; i < text_.size(); ++i) typed[i] = text_[i]->text().toStdString();
+  typed[static_cast<std::size_t>(Column::Notes)] =
+      text6_->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
+  std::array<std::string_view, kColumnCount> cells;
+  for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = typed[c];
+  return AccountRow(cells);
 }
 
 void AccountForm::Fill(const AccountRow& row) {
-  for (std::size_t i = 0; i < text_.size(); ++i) text_[i]->setText(QString::fromStdString(row.cells[i]));
-  text6_->setPlainText(QString::fromStdString(row[Column::Notes]).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  const auto shown = [&](std::size_t c) {
+    const std::string_view text = row[static_cast<Column>(c)];
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  };
+  for (std::size_t i = 0; i < text_.size(); ++i) text_[i]->setText(shown(i));
+  text6_->setPlainText(
+      shown(static_cast<std::size_t>(Column::Notes)).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 }  // namespace keyloft

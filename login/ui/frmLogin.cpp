@@ -23,6 +23,8 @@ namespace {
 
 // The rows the user list shows at once when it opens.
 constexpr int kVisibleUsers = 12;
+// The characters of a name that the closed list shows.
+constexpr int kShownNameLength = 24;
 // How long the mouse must have been over the hint icon before the hint shows.
 constexpr std::chrono::milliseconds kHintDelay{700};
 
@@ -54,6 +56,11 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
   // as a popup as high as the screen, which some styles would give.
   cmbUsers_->setMaxVisibleItems(kVisibleUsers);
   cmbUsers_->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+  // The box is as wide as kShownNameLength characters, whatever the names:
+  // sizing it to the longest one would measure every name of the list, which
+  // with a thousand users costs more than the rest of the window.
+  cmbUsers_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cmbUsers_->setMinimumContentsLength(kShownNameLength);
   auto* label3 = new QLabel(QStringLiteral("Password:"), this);
   label3->setObjectName(QStringLiteral("Label3"));
   txtPassword_ = new QLineEdit(this);
@@ -134,7 +141,11 @@ void frmLogin::ShowUsers() {
   const UserList& list = context_.list;
   const QSignalBlocker block(cmbUsers_);
   cmbUsers_->clear();
-  for (const auto& name : list.entries()) cmbUsers_->addItem(QString::fromStdString(name));
+  // All names in one insertion: the box then lays itself out once, not once per user.
+  QStringList names;
+  names.reserve(static_cast<qsizetype>(list.entries().size()));
+  for (const auto& name : list.entries()) names.append(QString::fromStdString(name));
+  cmbUsers_->addItems(names);
   cmbUsers_->setCurrentIndex(list.selected());
   mnudel_->setEnabled(list.deleteAndExportEnabled());
   mnuexport_->setEnabled(list.deleteAndExportEnabled());

@@ -23,9 +23,7 @@ class AccountCommandsTest : public AccountFixture {
   }
   // A row whose website and e-mail cells hold the given texts.
   void LoadOne(const std::string& email, const std::string& website) {
-    AccountRow row = Account(1);
-    row[Column::Email] = email;
-    row[Column::Website] = website;
+    const AccountRow row = WithCell(WithCell(Account(1), Column::Email, email), Column::Website, website);
     db_.WriteRecord(RecordFromRow(row), UserFile(), 2);
     ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
   }

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounts/AccountList.h"
 #include "login/UserIdentity.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
+#include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
 
 namespace keyloft::test {
@@ -37,13 +40,22 @@ class AccountFixture : public testing::Test {
                        "note " + n}};
   }
 
+  // `row` with the text of one column replaced.
+  static AccountRow WithCell(const AccountRow& row, Column column, std::string_view text) {
+    std::array<std::string_view, kColumnCount> cells;
+    for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = row[static_cast<Column>(c)];
+    cells[static_cast<std::size_t>(column)] = text;
+    return AccountRow(cells);
+  }
+
   // Written in record order: field 4 the website, field 5 the e-mail address.
   void WriteAccounts(int count) {
     for (int i = 1; i <= count; ++i) {
       const AccountRow a = Account(i);
-      db_.WriteRecord({a[Column::Title], a[Column::UserName], a[Column::Password], a[Column::Website], a[Column::Email],
-                       a[Column::Notes]},
-                      UserFile(), i + 1);
+      db_.WriteRecord(
+          {std::string(a[Column::Title]), std::string(a[Column::UserName]), std::string(a[Column::Password]),
+           std::string(a[Column::Website]), std::string(a[Column::Email]), std::string(a[Column::Notes])},
+          UserFile(), i + 1);
     }
   }
 
@@ -52,7 +64,7 @@ class AccountFixture : public testing::Test {
     const auto n = static_cast<std::int32_t>(std::filesystem::file_size(UserFile()) / kRecordSize);
     std::vector<AccountRow> rows;
     if (n < 2) return rows;
-    for (const Record& r : db_.ReadRecords(UserFile(), 2, n))
+    for (const Record& r : ReadRecords(db_, UserFile(), 2, n))
       rows.push_back(AccountRow{{r.Field(1), r.Field(2), r.Field(3), r.Field(5), r.Field(4), r.Field(6)}});
     return rows;
   }

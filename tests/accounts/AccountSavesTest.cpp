@@ -87,8 +87,7 @@ TEST_F(AccountSavesTest, ABlankTitleIsRefusedInBothDialogsAndNothingIsWritten) {
   Load(1);
   const std::string before = ReadBytes(UserFile());
   for (const char* title : {"", "   "}) {
-    AccountRow typed = Account(9);
-    typed[Column::Title] = title;
+    const AccountRow typed = WithCell(Account(9), Column::Title, title);
     fakes_.messages.shown.clear();
 
     EXPECT_EQ(saves_.NextFrame(typed), SaveOutcome::BlankTitle);
@@ -142,8 +141,7 @@ TEST_F(AccountSavesTest, ACharacterThatCannotBeStoredIsRefusedNamingTheField) {
       {Column::Notes, "Notes", "fine\r\nthen \xF0\x9F\x94\x91"},  // U+1F511
   };
   for (const auto& c : cases) {
-    AccountRow typed = Account(5);
-    typed[c.column] = c.text;
+    const AccountRow typed = WithCell(Account(5), c.column, c.text);
     fakes_.messages.shown.clear();
 
     EXPECT_EQ(saves_.NextFrame(typed), SaveOutcome::Refused);

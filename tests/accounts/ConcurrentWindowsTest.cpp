@@ -20,6 +20,7 @@
 #include "login/NewUser.h"
 #include "login/UserManagement.h"
 #include "tests/accounts/AccountWindowLogic.h"
+#include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
 
 namespace keyloft::test {
@@ -81,7 +82,7 @@ class Process {
   void DeleteOne(Window& window) {
     if (window->list.Count() == 0) return;
     const int row = 1 + static_cast<int>(random_() % static_cast<unsigned>(window->list.Count()));
-    const std::string title = window->list.Row(row)[Column::Title];
+    const std::string title(window->list.Row(row)[Column::Title]);
     window->list.ItemClick(row);
     window->fakes.messages.answers = {MessageBox::Answer::Yes};
     const int before = window->list.Count();
@@ -210,7 +211,7 @@ TEST(ConcurrentWindows, TwoProcessesNeverSwapOverwriteOrLoseAUserFile) {
     ASSERT_TRUE(std::filesystem::exists(file));
     const auto size = std::filesystem::file_size(file);
     ASSERT_EQ(size % kRecordSize, 0u);
-    const auto records = db.ReadRecords(file, 1, static_cast<std::int32_t>(size / kRecordSize));
+    const auto records = ReadRecords(db, file, 1, static_cast<std::int32_t>(size / kRecordSize));
     if (n < 2) {
       EXPECT_EQ(records[0].Field(2), names[n]);
       std::multiset<std::string> titles;

@@ -207,6 +207,37 @@ TEST_F(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {
   EXPECT_EQ(LoginNow(context_, "pw cy").kind, LoginOutcome::Kind::LoggedIn);
 }
 
+// Many users are read on two threads: the list still follows the user
+// numbers, each slot holds its own user, and damaged files are listed in
+// their places.
+TEST_F(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) names.push_back("user " + std::to_string(i));
+  MakeUsers(names);
+  WriteBytes(db_.UserFile(100), "too short");
+  const TempFolder other;
+  KeyTables::Random().WriteNewFile(other.path() / kKeyTableFileName);
+  LoadKeyTables(other.path());
+  std::filesystem::remove(db_.UserFile(200));
+  db_.WriteRecord({"hint", "eve", "pw eve", "", "", ""}, db_.UserFile(200), 0);
+  LoadKeyTables(other.path() / "no-such-folder");
+
+  ASSERT_TRUE(StartUp(context_));
+  std::vector<std::string> expected = names;
+  expected[100] = "<User 100: file cannot be read>";
+  expected[200] = "<User 200: written with another key table>";
+  EXPECT_EQ(Entries(), expected);
+  for (const int i : {0, 99, 101, 199, 201, 299}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(context_.table.at(i).password, "pw " + names[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(context_.table.at(i).hint, "hint " + names[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_NE(context_.table.at(100).unreadable.find("Error 62"), std::string::npos);
+  EXPECT_TRUE(context_.table.at(200).otherKeyTable);
+  context_.list.Select(250);
+  EXPECT_EQ(LoginNow(context_, "pw user 250").kind, LoginOutcome::Kind::LoggedIn);
+}
+
 TEST_F(StartUpAndLogin, EveryStartUpRegistersThisAppFoldersImporterForKlfFiles) {
   ASSERT_TRUE(StartUp(context_));
   const std::vector<std::pair<std::string, std::string>> entries = {

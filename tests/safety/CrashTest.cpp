@@ -28,6 +28,7 @@
 #include "store/RecordCodec.h"
 #include "store/SaltGenerator.h"
 #include "store/database.h"
+#include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
 
 namespace keyloft {
@@ -174,7 +175,7 @@ class Crash : public testing::Test {
     const std::string bytes = ReadBytes(path);
     if (const auto known = known_.find(bytes); known != known_.end()) return known->second;
     User user;
-    for (const auto& record : db.ReadRecords(path, 1, static_cast<std::int32_t>(bytes.size() / kRecordSize)))
+    for (const auto& record : test::ReadRecords(db, path, 1, static_cast<std::int32_t>(bytes.size() / kRecordSize)))
       user.push_back(record.fields);
     return user;
   }

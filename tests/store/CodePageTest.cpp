@@ -7,6 +7,12 @@
 namespace keyloft {
 namespace {
 
+std::string FromCp1252(std::string_view bytes) {
+  std::string utf8;
+  AppendFromCp1252(utf8, bytes);
+  return utf8;
+}
+
 struct RoundTrip {
   const char* utf8;
   std::string cp1252;

@@ -10,6 +10,7 @@
 #include "platform/OsFile.h"
 #include "store/KeyTables.h"
 #include "tests/store/SlowCipher.h"
+#include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
 #ifndef _WIN32
 #include "tests/support/FileSizeLimit.h"
@@ -133,7 +134,7 @@ TEST_F(Store, RewritingTheUserRecordLeavesAccountsReadable) {
 
 TEST_F(Store, ReadRecordsReadsARangeAsSingleReadsWould) {
   const auto path = MakeUser(0, 300);  // more than one chunk
-  const auto records = db_.ReadRecords(path, 2, 301);
+  const auto records = test::ReadRecords(db_, path, 2, 301);
   ASSERT_EQ(records.size(), 300u);
   for (int i = 1; i <= 300; ++i) EXPECT_EQ(records[static_cast<std::size_t>(i - 1)].fields, Account(i));
   EXPECT_EQ(db_.CurrentRecord().fields, Account(300));
@@ -173,6 +174,14 @@ TEST_F(Store, BadReadsAndWritesAreErrorsThatChangeNothing) {
   EXPECT_FALSE(std::filesystem::exists(db_.UserFile(8)));
 }
 
+// The account numbers 1 to n without `left`.
+std::vector<int> AccountsWithout(int n, int left) {
+  std::vector<int> kept;
+  for (int i = 1; i <= n; ++i)
+    if (i != left) kept.push_back(i);
+  return kept;
+}
+
 TEST_F(Store, DeleteRecordKeepsTheOthersInOrder) {
   struct Case {
     int records, deleted;
@@ -183,6 +192,10 @@ TEST_F(Store, DeleteRecordKeepsTheOthersInOrder) {
       {5, 5, {1, 2, 3}},     // the last record
       {5, 9, {1, 2, 3, 4}},  // outside the file: nothing removed
       {2, 2, {}},
+      // Files of several chunks, which are read, ciphered and written on two
+      // threads: a record in the third chunk, and the last of a full chunk.
+      {300, 140, AccountsWithout(299, 139)},
+      {256, 256, AccountsWithout(255, 255)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.records << " records, delete " << c.deleted);
@@ -240,6 +253,27 @@ TEST_F(Store, FailedWritesLeaveEveryFileAsItWas) {
     EXPECT_EQ(number, kErrDiskFull);
     EXPECT_TRUE(ReadBytes(path) == original) << std::filesystem::file_size(path) << " bytes";
     EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
+  }
+}
+
+// A rewrite of a file of several chunks reads and writes them on another
+// thread while it ciphers: a write that fails in any chunk is still reported
+// and leaves the file as it was, with no temp file.
+TEST_F(Store, AFailedRewriteOfManyChunksLeavesTheFileAsItWas) {
+  const auto path = MakeUser(0, 299);  // 1,140,000 bytes, five chunks
+  const std::string original = ReadBytes(path);
+  for (const rlim_t limit : {rlim_t{100'000}, rlim_t{600'000}, rlim_t{1'100'000}}) {
+    for (const bool deleting : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (deleting ? "delete" : "replace") << " at a limit of " << limit);
+      int number = 0;
+      {
+        test::FileSizeLimit fileSizeLimit(limit);
+        number = ErrorNumber([&] { deleting ? db_.DeleteRecord(path, 2) : db_.WriteRecord(Account(9), path, 200); });
+      }
+      EXPECT_EQ(number, kErrDiskFull);
+      EXPECT_TRUE(ReadBytes(path) == original);
+      EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
+    }
   }
 }
 #endif

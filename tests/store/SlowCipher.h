@@ -82,7 +82,7 @@ inline Fields SlowDecode(const std::string& record) {
   for (std::size_t f = 0; f < 6; ++f) {
     const Layout& l = kLayout[f];
     const std::string codes = record.substr(static_cast<std::size_t>(l.offset), static_cast<std::size_t>(l.width));
-    fields[f] = FromCp1252(Trimmed(cipher.Decipher(codes, l)));
+    AppendFromCp1252(fields[f], Trimmed(cipher.Decipher(codes, l)));
   }
   return fields;
 }
