@@ -21,10 +21,10 @@ TEST(FoldCase, MakesEveryCapitalOfWindows1252SmallAndLeavesEverythingElse) {
 
 // The six columns: title, user name, password, e-mail address, website, notes.
 const std::vector<AccountRow> kRows = {
-    {{"Bank", "alice.smith", "Secret9", "alice@example.org", "bank.example.com", "PIN in the drawer"}},
-    {{"Café Crème", "ÉLODIE", "mot", "elodie@exemple.fr", "www.cafe.fr", ""}},
-    {{"Œuvres", "Ÿves", "ŠKODA", "", "", "Žižkov"}},
-    {{"Room 2×3", "", "", "", "", ""}},
+    AccountRow{{"Bank", "alice.smith", "Secret9", "alice@example.org", "bank.example.com", "PIN in the drawer"}},
+    AccountRow{{"Café Crème", "ÉLODIE", "mot", "elodie@exemple.fr", "www.cafe.fr", ""}},
+    AccountRow{{"Œuvres", "Ÿves", "ŠKODA", "", "", "Žižkov"}},
+    AccountRow{{"Room 2×3", "", "", "", "", ""}},
 };
 
 TEST(AccountFilter, ShowsTheRowsWhoseTitleUserNameEmailOrWebsiteHoldTheTextIgnoringCase) {
