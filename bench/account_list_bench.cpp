@@ -86,9 +86,9 @@ constexpr std::array<KeyPress, 18> kKeyPresses = {{
     {"si", kAccounts},
     {"sit", kAccounts},
     {"site", kAccounts},
-    {"site4", 1'100},
-    {"site42", 100},
-    {"site4", 1'100},
+    {"site4", 1'111},
+    {"site42", 111},
+    {"site4", 1'111},
     {"site", kAccounts},
     {"sit", kAccounts},
     {"si", kAccounts},
@@ -98,7 +98,7 @@ constexpr std::array<KeyPress, 18> kKeyPresses = {{
     {"MA", kAccounts},
     {"MAI", kAccounts},
     {"MAIL", kAccounts},
-    {"MAIL7", 1'100},
+    {"MAIL7", 1'111},
     {"", kAccounts},
 }};
 
