@@ -16,6 +16,7 @@
 
 #include "platform/Error.h"
 #include "platform/TempFile.h"
+#include "tests/support/ErrorNumber.h"
 #include "tests/support/TempFolder.h"
 
 #ifdef _WIN32
@@ -33,18 +34,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using os::File;
+using test::ErrorNumber;
 using test::ReadBytes;
 using test::WriteBytes;
-
-// The number of the Error that `action` raises; 0 when it raises none.
-int ErrorNumber(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class OsFile : public testing::Test {
  protected:

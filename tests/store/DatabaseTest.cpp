@@ -10,6 +10,7 @@
 #include "platform/OsFile.h"
 #include "store/KeyTables.h"
 #include "tests/store/SlowCipher.h"
+#include "tests/support/ErrorNumber.h"
 #include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
 #ifndef _WIN32
@@ -19,6 +20,7 @@
 namespace keyloft {
 namespace {
 
+using test::ErrorNumber;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
@@ -47,15 +49,6 @@ class Store : public testing::Test {
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-  }
-
-  int ErrorNumber(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const Error& e) {
-      return e.number();
-    }
-    return 0;
   }
 
   TempFolder folder_;
