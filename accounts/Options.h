@@ -22,8 +22,9 @@ struct Options {
 
 inline constexpr char kOptionsFileName[] = "options.txt";
 inline constexpr char kOptionsTitle[] = "Options";
-inline constexpr char kLockMinutesMessage[] =
-    "Please type the minutes as a whole number from 0 to 1440; 0 means that Keyloft never locks by itself.";
+inline const std::string kLockMinutesMessage = "Please type the minutes as a whole number from 0 to " +
+                                               std::to_string(Options::kMaxLockMinutes) +
+                                               "; 0 means that Keyloft never locks by itself.";
 
 std::filesystem::path OptionsFile(const std::filesystem::path& appFolder);
 
