@@ -5,18 +5,23 @@
 
 namespace keyloft {
 
-ChunkWork::ChunkWork(std::int32_t chunks, Work work) : chunks_(chunks), work_(std::move(work)) {
-  if (chunks_ >= kChunksForHelper) helper_ = std::thread([this] { Run(); });
+ChunkWork::ChunkWork(std::int32_t chunks, Work work, ChunkHelper* lent) : chunks_(chunks), work_(std::move(work)) {
+  if (chunks_ < kChunksForHelper) return;
+  if (lent)
+    lent_ = lent->Offer(*this) ? lent : nullptr;
+  else
+    helper_ = std::thread([this] { Run(); });
 }
 
 ChunkWork::~ChunkWork() {
-  if (!helper_.joinable()) return;
+  if (!HasHelper()) return;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_all();
-  helper_.join();
+  if (lent_) lent_->Withdraw();
+  if (helper_.joinable()) helper_.join();
 }
 
 void ChunkWork::Fail(std::unique_lock<std::mutex>& lock) {
@@ -48,7 +53,7 @@ std::optional<std::int32_t> ChunkWork::Next() {
   if (handed_ > 0 && handedSlot_ != kCallersSlot) {
     StateOf(handed_ - 1) = State::Free;
     const auto free = std::count(states_.begin(), states_.end(), State::Free);
-    if (helper_.joinable() && claimed_ < chunks_ && free >= kBatch) changed_.notify_all();
+    if (HasHelper() && claimed_ < chunks_ && free >= kBatch) changed_.notify_all();
   }
   if (handed_ == chunks_) {
     // The helper may still be on a chunk the caller did again; its failure
@@ -97,8 +102,8 @@ std::optional<std::int32_t> ChunkWork::Next() {
 void ChunkWork::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || failure_ || CanClaim(); });
-    if (stopping_ || failure_) return;
+    changed_.wait(lock, [this] { return stopping_ || failure_ || claimed_ == chunks_ || CanClaim(); });
+    if (stopping_ || failure_ || claimed_ == chunks_) return;
     try {
       while (!stopping_ && WorkOnOne(lock, 1)) {
       }

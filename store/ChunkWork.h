@@ -11,6 +11,8 @@
 #include <optional>
 #include <thread>
 
+#include "store/ChunkHelper.h"
+
 namespace keyloft {
 
 // Works through chunks 0 to n - 1 of a task, such as a file's records or a
@@ -26,7 +28,9 @@ namespace keyloft {
 // after a short while, the caller works on again, into a slot of its own, and
 // takes its own result. So a machine too busy to run the helper gets the work
 // done at about the speed of one thread, and an idle second processor nearly
-// halves the time. Work on a few chunks starts no helper.
+// halves the time. Work on a few chunks starts no helper. A work started with
+// a ChunkHelper is helped by the thread that lends itself there, if it comes,
+// rather than by a thread of its own.
 class ChunkWork {
  public:
   static constexpr std::int32_t kChunkRecords = 32;
@@ -49,7 +53,7 @@ class ChunkWork {
   // slot and its worker's data: no file is written here.
   using Work = std::function<void(std::int32_t chunk, std::int32_t slot, std::int32_t worker)>;
 
-  ChunkWork(std::int32_t chunks, Work work);
+  ChunkWork(std::int32_t chunks, Work work, ChunkHelper* lent = nullptr);
   ChunkWork(const ChunkWork&) = delete;
   ChunkWork& operator=(const ChunkWork&) = delete;
   ~ChunkWork();
@@ -61,6 +65,8 @@ class ChunkWork {
   std::optional<std::int32_t> Next();
 
  private:
+  friend class ChunkHelper;
+
   // The helper is woken when this many slots are free, which spares most
   // of the wake-ups.
   static constexpr std::int32_t kBatch = kSlots / 2;
@@ -78,10 +84,12 @@ class ChunkWork {
   enum class State { Free, Working, Done, Handed, Abandoned };
 
   State& StateOf(std::int32_t chunk) { return states_[static_cast<std::size_t>(chunk % kSlots)]; }
+  bool HasHelper() const { return helper_.joinable() || lent_; }
   bool CanClaim() { return claimed_ < chunks_ && StateOf(claimed_) == State::Free; }
   // Claims the next chunk and works on it without the lock; false when
   // there was none to claim.
   bool WorkOnOne(std::unique_lock<std::mutex>& lock, std::int32_t worker);
+  // The helper's part, until no chunk is left to claim or the work stops.
   void Run();
   void Fail(std::unique_lock<std::mutex>& lock);
   bool Busy() const {
@@ -101,6 +109,7 @@ class ChunkWork {
   std::exception_ptr failure_;
   bool callerWaits_ = false;
   bool stopping_ = false;
+  ChunkHelper* lent_ = nullptr;
   std::thread helper_;  // last: it starts once everything it uses exists
 };
 

@@ -159,7 +159,8 @@ const Record& Database::ReadRecord(const path& p, std::int32_t r) {
   return current_;
 }
 
-void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last, const TakeRecord& take) {
+void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last, const TakeRecord& take,
+                           ChunkHelper* helper) {
   os::File file(p, os::File::Access::Read);
   const std::int64_t size = file.Size();
   const std::int64_t count = size / kRecordBytes;
@@ -179,7 +180,7 @@ void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last,
   const auto chunkSize = [&](std::int32_t chunk) {
     return std::min(ChunkWork::kChunkRecords, last - chunkStart(chunk) + 1);
   };
-  ChunkWork work(ChunkWork::ChunksOf(first, last), [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
+  const auto readChunk = [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
     const std::int32_t n = chunkSize(chunk);
     char* records = buffers[slot];
     ReadChunk(file, p, chunkStart(chunk), n, records);
@@ -190,7 +191,8 @@ void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last,
       DecipherRecord(record, scratch);
       texts[static_cast<std::size_t>(slot)][static_cast<std::size_t>(i)] = RecordTexts::FromStored(scratch.fields);
     }
-  });
+  };
+  ChunkWork work(ChunkWork::ChunksOf(first, last), readChunk, helper);
   for (std::int32_t chunk = 0; const auto slot = work.Next(); ++chunk) {
     const char* records = buffers[*slot];
     auto& kept = texts[static_cast<std::size_t>(*slot)];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/OsFile.h"
+#include "store/ChunkHelper.h"
 #include "store/RecordCodec.h"
 #include "store/RecordTexts.h"
 #include "store/SaltGenerator.h"
@@ -43,9 +44,11 @@ class Database {
   // Reads records first to last in one pass, each as ReadRecord would, and
   // hands them to `take` in order: the salt as stored, valid during the call,
   // and the texts, which `take` may keep. The next records are read while
-  // these are deciphered. CurrentRecord holds the last one afterwards.
+  // these are deciphered. CurrentRecord holds the last one afterwards. A
+  // thread that lends itself through `helper` shares the deciphering.
   using TakeRecord = std::function<void(std::string_view salt, RecordTexts&& texts)>;
-  void ReadRecords(const std::filesystem::path& path, std::int32_t first, std::int32_t last, const TakeRecord& take);
+  void ReadRecords(const std::filesystem::path& path, std::int32_t first, std::int32_t last, const TakeRecord& take,
+                   ChunkHelper* helper = nullptr);
   const Record& CurrentRecord() const { return current_; }
   // Deciphers the 3800 bytes of a record that were read from a user file
   // already, as ReadRecord does after its read, but leaves CurrentRecord

@@ -22,6 +22,7 @@
 #include "accounts/LayoutRule.h"
 #include "accounts/Options.h"
 #include "accounts/ui/AccountTableModel.h"
+#include "accounts/ui/CellDelegate.h"
 #include "accounts/ui/LockTriggers.h"
 #include "accounts/ui/frmAbout.h"
 #include "accounts/ui/frmEdit.h"
@@ -75,6 +76,8 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, 
       commands_(db, user_, list_, services, clipboard_),
       saves_(db, user_, list_, services),
       secretTimer_(this) {
+  // The accounts are read while the window is built.
+  AccountLoad load(db, user_);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Keyloft"));
   setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
@@ -103,7 +106,7 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, 
   // When the list does not match the file, nothing may be written through
   // it: the user goes back to the login window, once the message is closed.
   const auto goBack = [this] { QTimer::singleShot(0, this, [this] { SwitchUsers(); }); };
-  if (LoadAccounts(db, user_, list_, services_))
+  if (load.Finish(list_, services_))
     user_.WhenChangedElsewhere(goBack);
   else
     goBack();
@@ -245,6 +248,7 @@ void frmMain::CreateList() {
   lv_->setObjectName(QStringLiteral("LV"));
   model_ = new AccountTableModel(list_, filter_, lv_);
   lv_->setModel(model_);
+  lv_->setItemDelegate(new CellDelegate(lv_));
   lv_->setShowGrid(false);
   lv_->setWordWrap(false);
   lv_->setCornerButtonEnabled(false);

@@ -119,5 +119,52 @@ TEST(ChunkWork, AFailureOfAChunkDoneAgainIsThrownToo) {
   }
 }
 
+// A thread lent through a ChunkHelper helps whenever it comes: before the work
+// starts, while it runs, or not until it is over, when Help returns at once;
+// and Help returns when Close says no work will come. Every chunk still comes
+// once, in order, and the lent thread works only while the work goes on.
+TEST(ChunkWork, ALentHelperHelpsWheneverItComes) {
+  enum class Comes { Before, During, After, Never };
+  constexpr int kChunks = 40;
+  for (const Comes comes : {Comes::Before, Comes::During, Comes::After, Comes::Never}) {
+    SCOPED_TRACE(static_cast<int>(comes));
+    ChunkHelper lent;
+    std::atomic<bool> helpReturned{false};
+    std::atomic<int> lentChunks{0};
+    const auto help = [&] {
+      lent.Help();
+      helpReturned = true;
+    };
+    std::thread lender;
+    if (comes == Comes::Before) {
+      lender = std::thread(help);
+      std::this_thread::sleep_for(5ms);
+    }
+    Delivery d;
+    {
+      ChunkWork work(
+          kChunks,
+          [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
+            if (worker == 1) ++lentChunks;
+            if (comes == Comes::During && worker == 0 && chunk == 0) lender = std::thread(help);
+            std::this_thread::sleep_for(200us);
+            d.slots[static_cast<std::size_t>(slot)] = chunk;
+          },
+          &lent);
+      d.Take(work, kChunks);
+      EXPECT_EQ(d.delivered, Rising(kChunks));
+    }
+    if (comes == Comes::After) lender = std::thread(help);
+    if (comes == Comes::Never) {
+      lent.Close();
+      lender = std::thread(help);
+    }
+    lender.join();
+    EXPECT_TRUE(helpReturned);
+    const bool cameInTime = comes == Comes::Before || comes == Comes::During;
+    EXPECT_EQ(lentChunks.load() > 0, cameInTime);
+  }
+}
+
 }  // namespace
 }  // namespace keyloft
