@@ -207,14 +207,18 @@ TEST_F(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {
   EXPECT_EQ(LoginNow(context_, "pw cy").kind, LoginOutcome::Kind::LoggedIn);
 }
 
-// Many users are read on two threads: the list still follows the user
-// numbers, each slot holds its own user, and damaged files are listed in
-// their places.
+// Many users are tidied and read on two threads: the list still follows the
+// user numbers, each slot holds its own user, damaged files are listed in
+// their places, and records cut short at the ends of files are cut off.
 TEST_F(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
   std::vector<std::string> names;
   for (int i = 0; i < 300; ++i) names.push_back("user " + std::to_string(i));
   MakeUsers(names);
   WriteBytes(db_.UserFile(100), "too short");
+  // Records that killed runs were appending, in chunks of the files far apart.
+  const std::string user37 = ReadBytes(db_.UserFile(37)), user260 = ReadBytes(db_.UserFile(260));
+  WriteBytes(db_.UserFile(37), user37 + std::string(100, 'x'));
+  WriteBytes(db_.UserFile(260), user260 + std::string(3799, 'x'));
   const TempFolder other;
   KeyTables::Random().WriteNewFile(other.path() / kKeyTableFileName);
   LoadKeyTables(other.path());
@@ -227,6 +231,8 @@ TEST_F(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
   expected[100] = "<User 100: file cannot be read>";
   expected[200] = "<User 200: written with another key table>";
   EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(ReadBytes(db_.UserFile(37)), user37);
+  EXPECT_EQ(ReadBytes(db_.UserFile(260)), user260);
   for (const int i : {0, 99, 101, 199, 201, 299}) {
     SCOPED_TRACE(i);
     EXPECT_EQ(context_.table.at(i).password, "pw " + names[static_cast<std::size_t>(i)]);
