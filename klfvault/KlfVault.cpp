@@ -8,13 +8,15 @@
 
 namespace keyloft {
 
-KlfVault::KlfVault(std::filesystem::path appFolder, Services& services)
-    : db_(std::move(appFolder)), services_(services) {}
+KlfVault::KlfVault(std::filesystem::path appFolder, Services& services, std::unique_ptr<StartUpRead> early)
+    : db_(std::move(appFolder)), services_(services), early_(std::move(early)) {}
 
 bool KlfVault::ShowLogin() {
   auto* login = new frmLogin(
       db_, services_, [this](std::int32_t user, const UserIdentity& identity) { OpenAccountWindow(user, identity); });
-  if (!login->Load()) {
+  const bool loaded = login->Load(early_.get());
+  early_.reset();
+  if (!loaded) {
     delete login;
     return false;
   }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
+#include "login/StartUpRead.h"
 #include "login/UserIdentity.h"
 #include "platform/Services.h"
 #include "store/database.h"
@@ -13,7 +15,9 @@ namespace keyloft {
 // login window and the account window.
 class KlfVault {
  public:
-  KlfVault(std::filesystem::path appFolder, Services& services);
+  // With `early`, the start-up's work on the user files is under way: the
+  // first login window takes its result.
+  KlfVault(std::filesystem::path appFolder, Services& services, std::unique_ptr<StartUpRead> early = nullptr);
 
   // Opens the login window, which runs the whole start-up sequence; false
   // when the program cannot go on.
@@ -24,6 +28,7 @@ class KlfVault {
 
   Database db_;
   Services& services_;
+  std::unique_ptr<StartUpRead> early_;
 };
 
 }  // namespace keyloft

@@ -3,8 +3,10 @@
 #include <QEvent>
 #include <QIcon>
 #include <QWidget>
+#include <memory>
 
 #include "klfvault/KlfVault.h"
+#include "login/StartUpRead.h"
 #include "platform/Error.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtServices.h"
@@ -49,8 +51,11 @@ int main(int argc, char** argv) {
     keyloft::QtMessageBox().ShowError(e.number(), e.what());
     return 1;
   }
+  // The user files are read while the desktop services and the login window
+  // are made.
+  auto early = std::make_unique<keyloft::StartUpRead>(appFolder);
   keyloft::QtServices desktop;
-  keyloft::KlfVault vault(appFolder, desktop.services());
+  keyloft::KlfVault vault(appFolder, desktop.services(), std::move(early));
   if (!vault.ShowLogin()) return 1;
   return QApplication::exec();
 }

@@ -1,17 +1,13 @@
 #include "login/Login.h"
 
-#include <algorithm>
-#include <array>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "login/KlfFileType.h"
-#include "login/UserFolder.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
 #include "platform/OsFile.h"
-#include "store/ChunkWork.h"
 #include "store/database.h"
 
 namespace keyloft {
@@ -25,7 +21,7 @@ constexpr char kOtherKeyTableReason[] =
 
 }  // namespace
 
-bool StartUp(LoginContext& context, Registry& registry) {
+bool StartUp(LoginContext& context, Registry& registry, StartUpRead* early) {
   WaitCursorScope wait(context.services.waitCursor);
   try {
     RegisterKlfFileType(registry, context.db.AppFolder());
@@ -33,25 +29,19 @@ bool StartUp(LoginContext& context, Registry& registry) {
     context.services.messages.ShowError(e.number(), e.what());
     return false;
   }
-  const auto folder = context.db.DbFolder();
-  try {
-    os::CreateOwnerFolder(folder);
-  } catch (const Error& e) {
-    context.services.messages.Show("The folder \"" + os::PathText(folder) +
-                                       "\" that holds the user files can neither be found nor created: " + e.what() +
+  UserFolderAtStart folder = early ? early->Take() : PrepareUserFolder(context.db);
+  if (const auto& e = folder.folderFailure) {
+    context.services.messages.Show("The folder \"" + os::PathText(context.db.DbFolder()) +
+                                       "\" that holds the user files can neither be found nor created: " + e->what() +
                                        "." + kNewLine + "Keyloft will now close.",
                                    "Keyloft");
     return false;
   }
-  try {
-    os::InstallationLock lock(folder);
-    TidyUserFolder(context.db);
-  } catch (const Error& e) {
-    context.services.messages.ShowError(e.number(),
-                                        std::string("The user files could not be put in order: ") + e.what());
-  }
+  if (const auto& e = folder.tidyFailure)
+    context.services.messages.ShowError(e->number(),
+                                        std::string("The user files could not be put in order: ") + e->what());
 
-  const std::int32_t count = LoadUsers(context);
+  const std::int32_t count = ListUsers(context, std::move(folder.users));
   if (count > 0) {
     std::int32_t last = 0;
     try {
@@ -66,9 +56,13 @@ bool StartUp(LoginContext& context, Registry& registry) {
 
 std::int32_t LoadUsers(LoginContext& context) {
   WaitCursorScope wait(context.services.waitCursor);
+  return ListUsers(context, ReadUsers(context.db));
+}
+
+std::int32_t ListUsers(LoginContext& context, std::vector<ReadUser> users) {
   context.table.Clear();
   context.list.Clear();
-  const std::int32_t count = std::min(CountUserFiles(context.db), static_cast<std::int32_t>(kMaxUsers));
+  const auto count = static_cast<std::int32_t>(users.size());
   if (count == 0) {
     context.list.ShowPlaceholder();
     return 0;
@@ -83,39 +77,17 @@ std::int32_t LoadUsers(LoginContext& context) {
     context.table.Set(i, {user.Field(kPasswordField), user.Field(kHintField), {}, std::move(identity)});
     return user.Field(kUserNameField);
   };
-  // Each file is read once, on two threads: the bytes give both the user's
-  // identity and the record deciphered from them. The list and the table are
-  // then filled in order. A file that does not hold a whole record is read
-  // again, for the store's own error.
-  struct Loaded {
-    UserIdentity identity;
-    std::optional<Record> user;
-  };
-  std::vector<std::array<Loaded, ChunkWork::kChunkRecords>> slots(ChunkWork::kSlots + 1);
-  const auto firstOf = [](std::int32_t chunk) { return chunk * ChunkWork::kChunkRecords; };
-  const auto sizeOf = [&](std::int32_t chunk) { return std::min(ChunkWork::kChunkRecords, count - firstOf(chunk)); };
-  ChunkWork work(ChunkWork::ChunksOf(0, count - 1), [&](std::int32_t chunk, std::int32_t slot, std::int32_t) {
-    std::string record1;
-    for (std::int32_t j = 0; j < sizeOf(chunk); ++j) {
-      Loaded& loaded = slots[static_cast<std::size_t>(slot)][static_cast<std::size_t>(j)];
-      loaded.identity = UserIdentity::Read(context.db.UserFile(firstOf(chunk) + j), &record1);
-      loaded.user.reset();
-      if (record1.size() == kRecordSize) loaded.user = Database::Decipher(record1);
-    }
-  });
-  for (std::int32_t chunk = 0; const auto slot = work.Next(); ++chunk) {
-    for (std::int32_t j = 0; j < sizeOf(chunk); ++j) {
-      Loaded& loaded = slots[static_cast<std::size_t>(*slot)][static_cast<std::size_t>(j)];
-      const std::int32_t i = firstOf(chunk) + j;
-      try {
-        const Record& user = loaded.user ? *loaded.user : context.db.ReadRecord(context.db.UserFile(i), 1);
-        context.list.Append(listed(i, std::move(loaded.identity), user));
-      } catch (const Error& e) {
-        // One damaged file must not hide the other users.
-        context.list.Append("<User " + std::to_string(i) + ": file cannot be read>");
-        context.table.Set(
-            i, {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what(), std::move(loaded.identity)});
-      }
+  // A file that does not hold a whole record is read again, for the store's
+  // own error.
+  for (std::int32_t i = 0; i < count; ++i) {
+    ReadUser& read = users[static_cast<std::size_t>(i)];
+    try {
+      const Record& user = read.user ? *read.user : context.db.ReadRecord(context.db.UserFile(i), 1);
+      context.list.Append(listed(i, std::move(read.identity), user));
+    } catch (const Error& e) {
+      // One damaged file must not hide the other users.
+      context.list.Append("<User " + std::to_string(i) + ": file cannot be read>");
+      context.table.Set(i, {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what(), std::move(read.identity)});
     }
   }
   return count;

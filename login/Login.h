@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "login/LoginContext.h"
+#include "login/StartUpRead.h"
 #include "login/UserIdentity.h"
 #include "shell/Registry.h"
 
@@ -14,12 +16,16 @@ namespace keyloft {
 // numbering, loads the users and preselects the last one. False when the
 // registration fails (a program file is missing from the app folder) or the
 // `db` folder can neither be found nor created; the user has been told, and
-// the program ends.
-bool StartUp(LoginContext& context, Registry& registry);
+// the program ends. With `early`, the work on the user files was started
+// before the window was made, and its result is taken from there.
+bool StartUp(LoginContext& context, Registry& registry, StartUpRead* early = nullptr);
 
 // Empties the UserTable and the list and fills both from the user files (or
 // puts in the placeholder entry); gives the user count.
 std::int32_t LoadUsers(LoginContext& context);
+
+// As LoadUsers, with the user files read already.
+std::int32_t ListUsers(LoginContext& context, std::vector<ReadUser> users);
 
 // Says that another window changed the user files, then loads the users
 // anew; the user who was selected stays selected wherever that user now

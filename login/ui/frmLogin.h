@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "login/LoginContext.h"
+#include "login/StartUpRead.h"
 #include "login/UserIdentity.h"
 #include "shell/ui/HintIcon.h"
 #include "shell/ui/QtTooltips.h"
@@ -30,8 +31,10 @@ class frmLogin : public QWidget {
 
   frmLogin(Database& db, Services& services, LoggedIn loggedIn);
 
-  // The start-up sequence; false when the program cannot go on.
-  bool Load();
+  // The start-up sequence, with the work on the user files taken from
+  // `early` when that was started already; false when the program cannot go
+  // on.
+  bool Load(StartUpRead* early = nullptr);
   void LoginNow();
 
  private:

@@ -15,9 +15,19 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
-class StartUpAndLogin : public test::LoginFixture {};
+// Every start-up case runs twice: with the user files read by the start-up
+// itself, and read beforehand on a thread of their own, as KLFVAULT does while
+// it makes its windows.
+class StartUpAndLogin : public test::LoginFixture, public testing::WithParamInterface<bool> {
+ protected:
+  bool StartUp(LoginContext& context) {
+    if (!GetParam()) return test::LoginFixture::StartUp(context);
+    StartUpRead early(context.db.AppFolder());
+    return keyloft::StartUp(context, registry_, &early);
+  }
+};
 
-TEST_F(StartUpAndLogin, NoUsersGiveThePlaceholderAndTheNoUserMessage) {
+TEST_P(StartUpAndLogin, NoUsersGiveThePlaceholderAndTheNoUserMessage) {
   ASSERT_TRUE(StartUp(context_));
   EXPECT_TRUE(std::filesystem::is_directory(db_.DbFolder()));
   EXPECT_EQ(Entries(), std::vector<std::string>{"<Please Create a New Account>"});
@@ -31,7 +41,7 @@ TEST_F(StartUpAndLogin, NoUsersGiveThePlaceholderAndTheNoUserMessage) {
   EXPECT_EQ(fakes_.waitCursor.depth, 0);
 }
 
-TEST_F(StartUpAndLogin, TheIdFilePreselectsTheLastUser) {
+TEST_P(StartUpAndLogin, TheIdFilePreselectsTheLastUser) {
   MakeUsers({"ann", "bob", "cy"});
   struct Case {
     const char* what;
@@ -58,7 +68,7 @@ TEST_F(StartUpAndLogin, TheIdFilePreselectsTheLastUser) {
   }
 }
 
-TEST_F(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
+TEST_P(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
   std::filesystem::create_directories(db_.DbFolder());
   db_.WriteRecord({"", "ann", " Secret ", "", "", ""}, db_.UserFile(0), 0);
   db_.WriteRecord({"", "empty", "", "", "", ""}, db_.UserFile(1), 0);
@@ -91,7 +101,7 @@ TEST_F(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
   }
 }
 
-TEST_F(StartUpAndLogin, TheLastLoginIsPreselectedAtTheNextStart) {
+TEST_P(StartUpAndLogin, TheLastLoginIsPreselectedAtTheNextStart) {
   MakeUsers({"ann", "bob", "cy"});
   ASSERT_TRUE(StartUp(context_));
   context_.list.Select(1);
@@ -100,7 +110,7 @@ TEST_F(StartUpAndLogin, TheLastLoginIsPreselectedAtTheNextStart) {
   EXPECT_EQ(context_.list.selected(), 1);
 }
 
-TEST_F(StartUpAndLogin, TheListFollowsUserNumbersNotTheFolderOrder) {
+TEST_P(StartUpAndLogin, TheListFollowsUserNumbersNotTheFolderOrder) {
   std::vector<std::string> names;
   for (int i = 0; i < 12; ++i) names.push_back("user" + std::to_string(i));
   MakeUsers(names);
@@ -108,7 +118,7 @@ TEST_F(StartUpAndLogin, TheListFollowsUserNumbersNotTheFolderOrder) {
   EXPECT_EQ(Entries(), names);
 }
 
-TEST_F(StartUpAndLogin, StrayFilesAreIgnoredAndGapsClosedInOrder) {
+TEST_P(StartUpAndLogin, StrayFilesAreIgnoredAndGapsClosedInOrder) {
   MakeUsers({"ann", "bob", "cy", "dee"});
   std::filesystem::remove(db_.UserFile(1));
   WriteBytes(db_.DbFolder() / "temp", "left over");
@@ -124,7 +134,7 @@ TEST_F(StartUpAndLogin, StrayFilesAreIgnoredAndGapsClosedInOrder) {
 // Only user files move to close a gap: a stray file with a user number keeps
 // it and is not counted behind the gap, and the `id` file follows the user it
 // names, so the last user stays preselected.
-TEST_F(StartUpAndLogin, GapsCloseAroundStrayFilesAndTheLastUserMovesWithItsFile) {
+TEST_P(StartUpAndLogin, GapsCloseAroundStrayFilesAndTheLastUserMovesWithItsFile) {
   MakeUsers({"ann", "bob", "cy", "dee"});
   std::filesystem::remove(db_.UserFile(2));
   WriteBytes(db_.UserFile(7), "a stray text file");
@@ -149,7 +159,7 @@ TEST_F(StartUpAndLogin, GapsCloseAroundStrayFilesAndTheLastUserMovesWithItsFile)
 // What a killed run left behind is set right at the next start: its temp
 // files are removed and a record it was appending is cut off. A temp file of
 // this run (that is, of another process at work right now) is left alone.
-TEST_F(StartUpAndLogin, LeftoversOfAKilledRunAreRemovedAtTheNextStart) {
+TEST_P(StartUpAndLogin, LeftoversOfAKilledRunAreRemovedAtTheNextStart) {
   MakeUsers({"ann", "bob"});
   const auto stale = db_.DbFolder() / "1.tmp-00112233445566ff";
   const auto fresh = db_.DbFolder() / "1.tmp-ffeeddccbbaa9988";
@@ -167,7 +177,7 @@ TEST_F(StartUpAndLogin, LeftoversOfAKilledRunAreRemovedAtTheNextStart) {
 
 // A user file written with another key table is listed as such, kept, and
 // cannot log in; the others can.
-TEST_F(StartUpAndLogin, AUserOfAnotherKeyTableIsListedAsSuchAndRefused) {
+TEST_P(StartUpAndLogin, AUserOfAnotherKeyTableIsListedAsSuchAndRefused) {
   MakeUsers({"ann", "bob"});
   const TempFolder other;
   KeyTables::Random().WriteNewFile(other.path() / kKeyTableFileName);
@@ -192,7 +202,7 @@ TEST_F(StartUpAndLogin, AUserOfAnotherKeyTableIsListedAsSuchAndRefused) {
   EXPECT_EQ(LoginNow(context_, "pw bob").kind, LoginOutcome::Kind::LoggedIn);
 }
 
-TEST_F(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {
+TEST_P(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {
   MakeUsers({"ann", "bob", "cy"});
   WriteBytes(db_.UserFile(1), "too short");
   ASSERT_TRUE(StartUp(context_));
@@ -210,7 +220,7 @@ TEST_F(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {
 // Many users are tidied and read on two threads: the list still follows the
 // user numbers, each slot holds its own user, damaged files are listed in
 // their places, and records cut short at the ends of files are cut off.
-TEST_F(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
+TEST_P(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
   std::vector<std::string> names;
   for (int i = 0; i < 300; ++i) names.push_back("user " + std::to_string(i));
   MakeUsers(names);
@@ -244,7 +254,7 @@ TEST_F(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
   EXPECT_EQ(LoginNow(context_, "pw user 250").kind, LoginOutcome::Kind::LoggedIn);
 }
 
-TEST_F(StartUpAndLogin, EveryStartUpRegistersThisAppFoldersImporterForKlfFiles) {
+TEST_P(StartUpAndLogin, EveryStartUpRegistersThisAppFoldersImporterForKlfFiles) {
   ASSERT_TRUE(StartUp(context_));
   const std::vector<std::pair<std::string, std::string>> entries = {
       {"KLF Import", "KLF Document File"},
@@ -260,7 +270,7 @@ TEST_F(StartUpAndLogin, EveryStartUpRegistersThisAppFoldersImporterForKlfFiles) 
   EXPECT_EQ(registry_.published, 2);
 }
 
-TEST_F(StartUpAndLogin, AMissingProgramFileEndsTheStartUpWithItsError) {
+TEST_P(StartUpAndLogin, AMissingProgramFileEndsTheStartUpWithItsError) {
   namespace fs = std::filesystem;
   const struct {
     const char* what;
@@ -297,7 +307,7 @@ TEST_F(StartUpAndLogin, AMissingProgramFileEndsTheStartUpWithItsError) {
   }
 }
 
-TEST_F(StartUpAndLogin, TheHintIsTheSelectedUsersAndEmptyForThePlaceholder) {
+TEST_P(StartUpAndLogin, TheHintIsTheSelectedUsersAndEmptyForThePlaceholder) {
   MakeUsers({"ann", "bob"});
   db_.WriteRecord({"  blanks around  ", "cy", "pw", "", "", ""}, db_.UserFile(2), 0);
   ASSERT_TRUE(StartUp(context_));
@@ -313,13 +323,17 @@ TEST_F(StartUpAndLogin, TheHintIsTheSelectedUsersAndEmptyForThePlaceholder) {
   EXPECT_EQ(SelectedHint(context_), "");
 }
 
-TEST_F(StartUpAndLogin, ADbFolderThatCannotBeMadeEndsTheProgramWithAMessage) {
+TEST_P(StartUpAndLogin, ADbFolderThatCannotBeMadeEndsTheProgramWithAMessage) {
   std::filesystem::create_directories(app_.path());
   WriteBytes(db_.DbFolder(), "a file where the folder should be");
   EXPECT_FALSE(StartUp(context_));
   EXPECT_NE(LastMessage().find(os::PathText(db_.DbFolder())), std::string::npos) << LastMessage();
   EXPECT_NE(LastMessage().find("Keyloft will now close."), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(UserFiles, StartUpAndLogin, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return info.param ? "ReadEarly" : "ReadAtStartUp";
+});
 
 }  // namespace
 }  // namespace keyloft
