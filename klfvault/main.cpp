@@ -3,11 +3,14 @@
 #include <QEvent>
 #include <QIcon>
 #include <QWidget>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "klfvault/KlfVault.h"
 #include "login/StartUpRead.h"
 #include "platform/Error.h"
+#include "platform/OsFile.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtServices.h"
 #include "store/KeyTables.h"
@@ -39,21 +42,29 @@ class QuitWhenLoginDrawn : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The key tables are loaded and the user files read before the window
+  // system starts, the user files on a thread of their own, so that the
+  // reading is done while the program makes its windows. A failure is shown
+  // once a message can be.
+  std::filesystem::path appFolder;
+  std::optional<keyloft::Error> failure;
+  std::unique_ptr<keyloft::StartUpRead> early;
+  try {
+    appFolder = keyloft::os::ProgramFolder();
+    keyloft::LoadKeyTables(appFolder);
+    early = std::make_unique<keyloft::StartUpRead>(appFolder);
+  } catch (const keyloft::Error& e) {
+    failure = e;
+  }
+
   QApplication app(argc, argv);
   if (qEnvironmentVariableIsSet("KEYLOFT_QUIT_WHEN_SHOWN")) app.installEventFilter(new QuitWhenLoginDrawn(&app));
   QApplication::setApplicationName(QStringLiteral("Keyloft"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
-  const std::filesystem::path appFolder(QCoreApplication::applicationDirPath().toStdU16String());
-
-  try {
-    keyloft::LoadKeyTables(appFolder);
-  } catch (const keyloft::Error& e) {
-    keyloft::QtMessageBox().ShowError(e.number(), e.what());
+  if (failure) {
+    keyloft::QtMessageBox().ShowError(failure->number(), failure->what());
     return 1;
   }
-  // The user files are read while the desktop services and the login window
-  // are made.
-  auto early = std::make_unique<keyloft::StartUpRead>(appFolder);
   keyloft::QtServices desktop;
   keyloft::KlfVault vault(appFolder, desktop.services(), std::move(early));
   if (!vault.ShowLogin()) return 1;
