@@ -1,14 +1,12 @@
 #include "accounts/ui/DialogFrame.h"
 
 #include <QDialog>
-#include <QIcon>
 #include <QPushButton>
 
 namespace keyloft {
 
 void SetUpFixedDialog(QDialog& dialog, const char* caption, QSize clientSize) {
   dialog.setWindowTitle(QString::fromLatin1(caption));
-  dialog.setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
   dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                         Qt::MSWindowsFixedSizeDialogHint);
   dialog.setFixedSize(clientSize);

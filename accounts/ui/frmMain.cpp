@@ -80,7 +80,6 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, 
   AccountLoad load(db, user_);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Keyloft"));
-  setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
   resize(kWindowWidth, kWindowHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
