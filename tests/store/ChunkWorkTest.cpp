@@ -128,6 +128,7 @@ TEST(ChunkWork, ALentHelperHelpsWheneverItComes) {
   constexpr int kChunks = 40;
   for (const Comes comes : {Comes::Before, Comes::During, Comes::After, Comes::Never}) {
     SCOPED_TRACE(static_cast<int>(comes));
+    const bool comesInTime = comes == Comes::Before || comes == Comes::During;
     ChunkHelper lent;
     std::atomic<bool> helpReturned{false};
     std::atomic<int> lentChunks{0};
@@ -147,6 +148,11 @@ TEST(ChunkWork, ALentHelperHelpsWheneverItComes) {
           [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
             if (worker == 1) ++lentChunks;
             if (comes == Comes::During && worker == 0 && chunk == 0) lender = std::thread(help);
+            // The caller's work lasts until a lent thread that comes in time
+            // has taken a chunk, however slowly threads start.
+            const auto giveUp = std::chrono::steady_clock::now() + 10s;
+            while (worker == 0 && comesInTime && lentChunks == 0 && std::chrono::steady_clock::now() < giveUp)
+              std::this_thread::sleep_for(1ms);
             std::this_thread::sleep_for(200us);
             d.slots[static_cast<std::size_t>(slot)] = chunk;
           },
@@ -161,8 +167,7 @@ TEST(ChunkWork, ALentHelperHelpsWheneverItComes) {
     }
     lender.join();
     EXPECT_TRUE(helpReturned);
-    const bool cameInTime = comes == Comes::Before || comes == Comes::During;
-    EXPECT_EQ(lentChunks.load() > 0, cameInTime);
+    EXPECT_EQ(lentChunks.load() > 0, comesInTime);
   }
 }
 
