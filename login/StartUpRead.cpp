@@ -15,23 +15,18 @@ std::vector<ReadUser> ReadUsers(const Database& db) {
   const std::int32_t count = std::min(CountUserFiles(db), static_cast<std::int32_t>(kMaxUsers));
   // Each file is read once: the bytes give both the user's identity and the
   // record deciphered from them.
-  std::vector<std::array<ReadUser, ChunkWork::kChunkRecords>> slots(ChunkWork::kSlots + 1);
-  const auto firstOf = [](std::int32_t chunk) { return chunk * ChunkWork::kChunkRecords; };
-  const auto sizeOf = [&](std::int32_t chunk) { return std::min(ChunkWork::kChunkRecords, count - firstOf(chunk)); };
-  ChunkWork work(ChunkWork::ChunksOf(0, count - 1), [&](std::int32_t chunk, std::int32_t slot, std::int32_t) {
-    std::string record1;
-    for (std::int32_t j = 0; j < sizeOf(chunk); ++j) {
-      ReadUser& read = slots[static_cast<std::size_t>(slot)][static_cast<std::size_t>(j)];
-      read.identity = UserIdentity::Read(db.UserFile(firstOf(chunk) + j), &record1);
-      read.user.reset();
-      if (record1.size() == kRecordSize) read.user = Database::Decipher(record1);
-    }
-  });
+  std::array<std::string, 2> record1;  // each worker's
   std::vector<ReadUser> users;
   users.reserve(static_cast<std::size_t>(count));
-  for (std::int32_t chunk = 0; const auto slot = work.Next(); ++chunk)
-    for (std::int32_t j = 0; j < sizeOf(chunk); ++j)
-      users.push_back(std::move(slots[static_cast<std::size_t>(*slot)][static_cast<std::size_t>(j)]));
+  ChunkWork::InOrder<ReadUser>(
+      count,
+      [&](std::int32_t n, std::int32_t worker) {
+        std::string& bytes = record1[static_cast<std::size_t>(worker)];
+        ReadUser read{UserIdentity::Read(db.UserFile(n), &bytes), std::nullopt};
+        if (bytes.size() == kRecordSize) read.user = Database::Decipher(bytes);
+        return read;
+      },
+      [&](std::int32_t, ReadUser& read) { users.push_back(std::move(read)); });
   return users;
 }
 

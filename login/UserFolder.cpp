@@ -1,7 +1,6 @@
 #include "login/UserFolder.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -81,20 +80,12 @@ void TidyUserFolder(Database& db) {
     // file that ends in part of a record has to be told from a stray one,
     // which is never cut: after a clean run, no user file is read here.
     // The lengths are looked up on two threads, the cuts made in order here.
-    const auto count = static_cast<std::int32_t>(numbers.size());
-    const auto firstOf = [](std::int32_t chunk) { return chunk * ChunkWork::kChunkRecords; };
-    const auto endOf = [&](std::int32_t chunk) { return std::min(count, firstOf(chunk) + ChunkWork::kChunkRecords); };
-    std::array<std::array<bool, ChunkWork::kChunkRecords>, ChunkWork::kSlots + 1> partial{};
-    ChunkWork lengths(ChunkWork::ChunksOf(0, count - 1), [&](std::int32_t chunk, std::int32_t slot, std::int32_t) {
-      for (std::int32_t n = firstOf(chunk); n < endOf(chunk); ++n)
-        partial[static_cast<std::size_t>(slot)][static_cast<std::size_t>(n - firstOf(chunk))] =
-            EndsInPartialRecord(db.UserFile(n));
-    });
-    for (std::int32_t chunk = 0; const auto slot = lengths.Next(); ++chunk)
-      for (std::int32_t n = firstOf(chunk); n < endOf(chunk); ++n)
-        if (partial[static_cast<std::size_t>(*slot)][static_cast<std::size_t>(n - firstOf(chunk))] &&
-            Database::IsRecordFile(db.UserFile(n)))
-          Database::CutPartialRecord(db.UserFile(n));
+    ChunkWork::InOrder<bool>(
+        static_cast<std::int32_t>(numbers.size()),
+        [&](std::int32_t n, std::int32_t) { return EndsInPartialRecord(db.UserFile(n)); },
+        [&](std::int32_t n, bool partial) {
+          if (partial && Database::IsRecordFile(db.UserFile(n))) Database::CutPartialRecord(db.UserFile(n));
+        });
     return;
   }
   for (std::int32_t n : CloseNumberingGaps(db, numbers)) Database::CutPartialRecord(db.UserFile(n));

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "store/ChunkHelper.h"
 
@@ -43,6 +44,25 @@ class ChunkWork {
   // The number of chunks of records first to last.
   static std::int32_t ChunksOf(std::int32_t first, std::int32_t last) {
     return last < first ? 0 : (last - first + kChunkRecords) / kChunkRecords;
+  }
+
+  // Works out `work(n, worker)` for items 0 to count - 1, such as a folder's
+  // user files, as chunks of a ChunkWork, and hands each result to
+  // `take(n, result)` on the caller's thread, in order. `work` keeps to its
+  // item and its worker's data, as a chunk's work does.
+  template <typename Result, typename Work, typename Take>
+  static void InOrder(std::int32_t count, const Work& work, const Take& take) {
+    const auto firstOf = [](std::int32_t chunk) { return chunk * kChunkRecords; };
+    const auto endOf = [&](std::int32_t chunk) { return std::min(count, firstOf(chunk) + kChunkRecords); };
+    std::vector<std::array<Result, kChunkRecords>> slots(kSlots + 1);
+    const auto at = [&](std::int32_t slot, std::int32_t chunk, std::int32_t n) -> Result& {
+      return slots[static_cast<std::size_t>(slot)][static_cast<std::size_t>(n - firstOf(chunk))];
+    };
+    ChunkWork chunks(ChunksOf(0, count - 1), [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
+      for (std::int32_t n = firstOf(chunk); n < endOf(chunk); ++n) at(slot, chunk, n) = work(n, worker);
+    });
+    for (std::int32_t chunk = 0; const auto slot = chunks.Next(); ++chunk)
+      for (std::int32_t n = firstOf(chunk); n < endOf(chunk); ++n) take(n, at(*slot, chunk, n));
   }
 
   // Does the work of `chunk` into `slot` (0 to kSlots), whose data is the
