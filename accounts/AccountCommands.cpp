@@ -18,7 +18,8 @@ void AccountCommands::Delete() {
     return;
   WaitCursorScope wait(services_.waitCursor);
   try {
-    if (!user_.IfStillShown(list_.Count() + 1, [&] { db_.DeleteRecord(user_.Path(), row + 1); })) {
+    if (!user_.IfStillShown(list_.Count() + 1,
+                            [&](const os::InstallationLock& lock) { db_.DeleteRecord(lock, user_.Path(), row + 1); })) {
       user_.SayChangedElsewhere(services_.messages, "Delete Account");
       return;
     }

@@ -26,7 +26,9 @@ SaveOutcome AccountSaves::Write(const AccountRow& row, std::int32_t record, cons
   }
   WaitCursorScope wait(services_.waitCursor);
   try {
-    if (!user_.IfStillShown(list_.Count() + 1, [&] { db_.WriteRecord(RecordFromRow(row), user_.Path(), record); })) {
+    if (!user_.IfStillShown(list_.Count() + 1, [&](const os::InstallationLock& lock) {
+          db_.WriteRecord(lock, RecordFromRow(row), user_.Path(), record);
+        })) {
       user_.SayChangedElsewhere(services_.messages, dialogTitle);
       return SaveOutcome::ChangedElsewhere;
     }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/Error.h"
+#include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
 

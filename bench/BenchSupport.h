@@ -37,7 +37,7 @@ inline void KeepFreedMemory() {
 // account records go through the store's cipher into one buffer that is
 // written with one flush, not one flush per record.
 inline void WriteUserFileWithAccounts(Database& db, const std::filesystem::path& file, int accounts) {
-  db.WriteRecord({"hint", "bench user", "password", "", "", ""}, file, 0);
+  db.WriteRecord(os::InstallationLock(db.DbFolder()), {"hint", "bench user", "password", "", "", ""}, file, 0);
   SaltGenerator salts;
   std::vector<std::uint8_t> records(static_cast<std::size_t>(accounts) * kRecordSize);
   for (int i = 1; i <= accounts; ++i) {

@@ -48,7 +48,7 @@ struct AppFolder {
     const Database db(folder);
     fs::create_directories(db.DbFolder());
     keyloft::bench::WriteUserFiles(db, users);
-    if (users > 0) Database(folder).SaveLastUser(users / 2);
+    if (users > 0) Database(folder).SaveLastUser(keyloft::os::InstallationLock(db.DbFolder()), users / 2);
   }
 
   // Runs KLFVAULT until its login window is drawn; false when it failed.

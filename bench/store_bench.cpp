@@ -83,7 +83,8 @@ void DeleteRecord2(benchmark::State& state) {
     state.PauseTiming();
     f.Restore(target);
     state.ResumeTiming();
-    f.db.DeleteRecord(target, 2);
+    const keyloft::os::InstallationLock lock(f.db.DbFolder());
+    f.db.DeleteRecord(lock, target, 2);
   }
 }
 

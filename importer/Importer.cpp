@@ -4,6 +4,7 @@
 #include "login/UserInstall.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
+#include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "platform/ProgramFiles.h"
 
@@ -74,7 +75,7 @@ std::optional<std::int32_t> Importer::AddToEnd() {
     installed = InstallAsNextUser(lock, db_, myKLFfile_);
     if (installed.refusal.empty()) {
       try {
-        db_.SaveLastUser(installed.user);
+        db_.SaveLastUser(lock, installed.user);
       } catch (const Error& e) {
         // The user is installed; only the preselection in KLFVAULT is lost.
         notRecorded = e;

@@ -8,15 +8,13 @@
 
 namespace keyloft {
 
-KlfVault::KlfVault(std::filesystem::path appFolder, Services& services, std::unique_ptr<StartUpRead> early)
-    : db_(std::move(appFolder)), services_(services), early_(std::move(early)) {}
+KlfVault::KlfVault(std::filesystem::path appFolder, Services& services)
+    : db_(std::move(appFolder)), services_(services) {}
 
 bool KlfVault::ShowLogin() {
   auto* login = new frmLogin(
       db_, services_, [this](std::int32_t user, const UserIdentity& identity) { OpenAccountWindow(user, identity); });
-  const bool loaded = login->Load(early_.get());
-  early_.reset();
-  if (!loaded) {
+  if (!login->Load()) {
     delete login;
     return false;
   }

@@ -2,9 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 
-#include "login/StartUpRead.h"
 #include "login/UserIdentity.h"
 #include "platform/Services.h"
 #include "store/database.h"
@@ -15,9 +13,7 @@ namespace keyloft {
 // login window and the account window.
 class KlfVault {
  public:
-  // With `early`, the start-up's work on the user files is under way: the
-  // first login window takes its result.
-  KlfVault(std::filesystem::path appFolder, Services& services, std::unique_ptr<StartUpRead> early = nullptr);
+  KlfVault(std::filesystem::path appFolder, Services& services);
 
   // Opens the login window, which runs the whole start-up sequence; false
   // when the program cannot go on.
@@ -28,7 +24,6 @@ class KlfVault {
 
   Database db_;
   Services& services_;
-  std::unique_ptr<StartUpRead> early_;
 };
 
 }  // namespace keyloft

@@ -4,11 +4,9 @@
 #include <QIcon>
 #include <QWidget>
 #include <filesystem>
-#include <memory>
 #include <optional>
 
 #include "klfvault/KlfVault.h"
-#include "login/StartUpRead.h"
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/qt/QtMessageBox.h"
@@ -42,31 +40,24 @@ class QuitWhenLoginDrawn : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The key tables are loaded and the user files read before the window
-  // system starts, the user files on a thread of their own, so that the
-  // reading is done while the program makes its windows. A failure is shown
-  // once a message can be.
-  std::filesystem::path appFolder;
-  std::optional<keyloft::Error> failure;
-  std::unique_ptr<keyloft::StartUpRead> early;
-  try {
-    appFolder = keyloft::os::ProgramFolder();
-    keyloft::LoadKeyTables(appFolder);
-    early = std::make_unique<keyloft::StartUpRead>(appFolder);
-  } catch (const keyloft::Error& e) {
-    failure = e;
-  }
-
   QApplication app(argc, argv);
   if (qEnvironmentVariableIsSet("KEYLOFT_QUIT_WHEN_SHOWN")) app.installEventFilter(new QuitWhenLoginDrawn(&app));
   QApplication::setApplicationName(QStringLiteral("Keyloft"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
-  if (failure) {
-    keyloft::QtMessageBox().ShowError(failure->number(), failure->what());
+  keyloft::QtServices desktop;
+  std::optional<keyloft::KlfVault> vault;
+  // Whatever keeps the program from starting is shown before it ends.
+  try {
+    const std::filesystem::path appFolder = keyloft::os::ProgramFolder();
+    keyloft::LoadKeyTables(appFolder);
+    vault.emplace(appFolder, desktop.services());
+    if (!vault->ShowLogin()) return 1;
+  } catch (const keyloft::Error& e) {
+    keyloft::QtMessageBox().ShowError(e.number(), e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    keyloft::QtMessageBox().ShowFailure("Keyloft could not start: ", e);
     return 1;
   }
-  keyloft::QtServices desktop;
-  keyloft::KlfVault vault(appFolder, desktop.services(), std::move(early));
-  if (!vault.ShowLogin()) return 1;
   return QApplication::exec();
 }

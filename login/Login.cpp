@@ -7,6 +7,7 @@
 #include "login/KlfFileType.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
+#include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "store/database.h"
 
@@ -21,7 +22,7 @@ constexpr char kOtherKeyTableReason[] =
 
 }  // namespace
 
-bool StartUp(LoginContext& context, Registry& registry, StartUpRead* early) {
+bool StartUp(LoginContext& context, Registry& registry) {
   WaitCursorScope wait(context.services.waitCursor);
   try {
     RegisterKlfFileType(registry, context.db.AppFolder());
@@ -29,7 +30,7 @@ bool StartUp(LoginContext& context, Registry& registry, StartUpRead* early) {
     context.services.messages.ShowError(e.number(), e.what());
     return false;
   }
-  UserFolderAtStart folder = early ? early->Take() : PrepareUserFolder(context.db);
+  UserFolderAtStart folder = PrepareUserFolder(context.db);
   if (const auto& e = folder.folderFailure) {
     context.services.messages.Show("The folder \"" + os::PathText(context.db.DbFolder()) +
                                        "\" that holds the user files can neither be found nor created: " + e->what() +
@@ -42,15 +43,7 @@ bool StartUp(LoginContext& context, Registry& registry, StartUpRead* early) {
                                         std::string("The user files could not be put in order: ") + e->what());
 
   const std::int32_t count = ListUsers(context, std::move(folder.users));
-  if (count > 0) {
-    std::int32_t last = 0;
-    try {
-      last = context.db.LoadLastUser();
-    } catch (const Error&) {
-      // An unreadable `id` file only loses the preselection.
-    }
-    context.list.Select(last < 0 || last > count - 1 ? 0 : last);
-  }
+  if (count > 0) context.list.Select(folder.lastUser < 0 || folder.lastUser > count - 1 ? 0 : folder.lastUser);
   return true;
 }
 
@@ -145,7 +138,8 @@ LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
   }
   bool shown = true;
   try {
-    shown = IfStillShown(context.db.UserFile(user), slot.identity, {}, [&] { context.db.SaveLastUser(user); });
+    shown = IfStillShown(context.db.UserFile(user), slot.identity, {},
+                         [&](const os::InstallationLock& lock) { context.db.SaveLastUser(lock, user); });
   } catch (const std::exception& e) {
     // Only the preselection at the next start is lost; the login goes on, and
     // the account window checks the user file again as it loads it.

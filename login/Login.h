@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "login/LoginContext.h"
-#include "login/StartUpRead.h"
+#include "login/UserFolder.h"
 #include "login/UserIdentity.h"
 #include "shell/Registry.h"
 
@@ -16,9 +16,8 @@ namespace keyloft {
 // numbering, loads the users and preselects the last one. False when the
 // registration fails (a program file is missing from the app folder) or the
 // `db` folder can neither be found nor created; the user has been told, and
-// the program ends. With `early`, the work on the user files was started
-// before the window was made, and its result is taken from there.
-bool StartUp(LoginContext& context, Registry& registry, StartUpRead* early = nullptr);
+// the program ends.
+bool StartUp(LoginContext& context, Registry& registry);
 
 // Empties the UserTable and the list and fills both from the user files (or
 // puts in the placeholder entry); gives the user count.

@@ -19,7 +19,7 @@ std::optional<LoginData> LoginInformation::Read() {
   WaitCursorScope wait(services_.waitCursor);
   LoginData data;
   try {
-    const bool shown = user_.IfStillShown({}, [&] {
+    const bool shown = user_.IfStillShown({}, [&](const os::InstallationLock&) {
       const Record& user = db_.ReadRecord(user_.Path(), 1);
       data = {user.Field(kUserNameField), user.Field(kPasswordField), user.Field(kHintField)};
     });
@@ -46,8 +46,9 @@ LoginInfoOutcome LoginInformation::Save(const std::string& userName, const std::
   }
   WaitCursorScope wait(services_.waitCursor);
   try {
-    if (!user_.IfStillShown({},
-                            [&] { db_.WriteRecord(UserRecordFields(userName, password, hint), user_.Path(), 1); })) {
+    if (!user_.IfStillShown({}, [&](const os::InstallationLock& lock) {
+          db_.WriteRecord(lock, UserRecordFields(userName, password, hint), user_.Path(), 1);
+        })) {
       user_.SayChangedElsewhere(services_.messages, kTitle);
       return LoginInfoOutcome::ChangedElsewhere;
     }

@@ -3,6 +3,7 @@
 #include "login/Login.h"
 #include "login/UserFolder.h"
 #include "login/UserRecord.h"
+#include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "store/StorableFields.h"
 #include "store/database.h"
@@ -31,10 +32,10 @@ bool CreateUser(LoginContext& context, const std::string& userName, const std::s
   std::int32_t n = 0;
   UserIdentity created;
   try {
-    os::InstallationLock lock(context.db.DbFolder());
+    const os::InstallationLock lock(context.db.DbFolder());
     n = CountUserFiles(context.db);
     if (n < kMaxUsers) {
-      context.db.WriteRecord(UserRecordFields(userName, password, hint), context.db.UserFile(n), 0);
+      context.db.WriteRecord(lock, UserRecordFields(userName, password, hint), context.db.UserFile(n), 0);
       created = UserIdentity::Read(context.db.UserFile(n));
     }
   } catch (const std::exception& e) {

@@ -7,21 +7,22 @@
 #include <system_error>
 #include <vector>
 
+#include "login/UserTable.h"
 #include "platform/Error.h"
+#include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
-#include "store/ChunkWork.h"
 #include "store/database.h"
 
 namespace keyloft {
 namespace {
 
 // The user named in the `id` file, when there is one that can be read.
-std::optional<std::int32_t> LastUser(Database& db) {
+std::optional<std::int32_t> LastUser(const os::InstallationLock& held, Database& db) {
   std::error_code ec;
   if (!std::filesystem::exists(db.IdFile(), ec)) return std::nullopt;
   try {
-    return db.LoadLastUser();
+    return db.LoadLastUser(held);
   } catch (const Error&) {
     return std::nullopt;
   }
@@ -41,10 +42,11 @@ bool EndsInPartialRecord(const std::filesystem::path& file) {
 }
 
 // Gives the numbers of the user files afterwards.
-std::vector<std::int32_t> CloseNumberingGaps(Database& db, const std::vector<std::int32_t>& numbers) {
+std::vector<std::int32_t> CloseNumberingGaps(const os::InstallationLock& held, Database& db,
+                                             const std::vector<std::int32_t>& numbers) {
   std::vector<std::int32_t> users, strays;
   for (std::int32_t n : numbers) (Database::IsRecordFile(db.UserFile(n)) ? users : strays).push_back(n);
-  const auto last = LastUser(db);
+  const auto last = LastUser(held, db);
   bool moved = false;
   std::int32_t slot = 0;
   for (std::int32_t& n : users) {
@@ -52,7 +54,7 @@ std::vector<std::int32_t> CloseNumberingGaps(Database& db, const std::vector<std
     if (n != slot) {
       // The `id` file first: a crash between the two steps leaves it naming
       // the number that the next start moves this user to.
-      if (last == n) db.SaveLastUser(slot);
+      if (last == n) db.SaveLastUser(held, slot);
       os::RenameNoReplace(db.UserFile(n), db.UserFile(slot));
       n = slot;
       moved = true;
@@ -72,23 +74,60 @@ std::int32_t CountUserFiles(const Database& db) {
   return count;
 }
 
-void TidyUserFolder(Database& db) {
+void TidyUserFolder(const os::InstallationLock& held, Database& db) {
   os::RemoveStaleTempFiles(db.DbFolder());
   const std::vector<std::int32_t> numbers = db.UserFileNumbers();
   if (IsGapless(numbers)) {
     // Every number up to the last is taken, so no file moves, and only a
     // file that ends in part of a record has to be told from a stray one,
     // which is never cut: after a clean run, no user file is read here.
-    // The lengths are looked up on two threads, the cuts made in order here.
-    ChunkWork::InOrder<bool>(
-        static_cast<std::int32_t>(numbers.size()),
-        [&](std::int32_t n, std::int32_t) { return EndsInPartialRecord(db.UserFile(n)); },
-        [&](std::int32_t n, bool partial) {
-          if (partial && Database::IsRecordFile(db.UserFile(n))) Database::CutPartialRecord(db.UserFile(n));
-        });
+    for (const std::int32_t n : numbers) {
+      const auto file = db.UserFile(n);
+      if (EndsInPartialRecord(file) && Database::IsRecordFile(file)) Database::CutPartialRecord(held, file);
+    }
     return;
   }
-  for (std::int32_t n : CloseNumberingGaps(db, numbers)) Database::CutPartialRecord(db.UserFile(n));
+  for (std::int32_t n : CloseNumberingGaps(held, db, numbers)) Database::CutPartialRecord(held, db.UserFile(n));
+}
+
+std::vector<ReadUser> ReadUsers(const Database& db) {
+  const std::int32_t count = std::min(CountUserFiles(db), static_cast<std::int32_t>(kMaxUsers));
+  // Each file is read once: the bytes give both the user's identity and the
+  // record deciphered from them.
+  std::string record1;
+  std::vector<ReadUser> users;
+  users.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t n = 0; n < count; ++n) {
+    ReadUser& read = users.emplace_back(UserIdentity::Read(db.UserFile(n), &record1), std::nullopt);
+    if (record1.size() == kRecordSize) read.user = Database::Decipher(record1);
+  }
+  return users;
+}
+
+UserFolderAtStart PrepareUserFolder(Database& db) {
+  UserFolderAtStart at;
+  try {
+    os::CreateOwnerFolder(db.DbFolder());
+  } catch (const Error& e) {
+    at.folderFailure = e;
+    return at;
+  }
+  std::optional<os::InstallationLock> lock;
+  try {
+    lock.emplace(db.DbFolder());
+    TidyUserFolder(*lock, db);
+  } catch (const Error& e) {
+    at.tidyFailure = e;
+  }
+  at.users = ReadUsers(db);
+  if (lock && !at.users.empty()) {
+    try {
+      at.lastUser = db.LoadLastUser(*lock);
+    } catch (const Error&) {
+      // An unreadable `id` file only loses the preselection.
+    }
+  }
+  return at;
 }
 
 }  // namespace keyloft

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Error.h"
+#include "platform/OsFile.h"
 #include "store/RecordCodec.h"
 
 namespace keyloft {

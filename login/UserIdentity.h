@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/InstallationLock.h"
 #include "platform/MessageBox.h"
-#include "platform/OsFile.h"
 
 namespace keyloft {
 
@@ -45,16 +45,16 @@ class UserIdentity {
 
 // Takes the installation lock of the `db` folder that holds `userFile` and,
 // when the file still holds `shown` (and `records` whole records, when
-// given), runs `work` while it holds the lock: a write, or a read that must
-// see one user's file whole. False, with nothing run, when the file is no
+// given), runs `work(lock)` while it holds the lock: a write, or a read that
+// must see one user's file whole. False, with nothing run, when the file is no
 // longer the one the window shows. A lock that stays busy is an Error, like
 // any failure of `work`.
 template <typename Work>
 bool IfStillShown(const std::filesystem::path& userFile, const UserIdentity& shown, std::optional<std::int64_t> records,
                   Work&& work) {
-  os::InstallationLock lock(userFile.parent_path());
+  const os::InstallationLock lock(userFile.parent_path());
   if (!shown.StillHeldBy(userFile, records)) return false;
-  work();
+  work(lock);
   return true;
 }
 
@@ -75,8 +75,8 @@ class ShownUserFile {
   template <typename Work>
   bool IfStillShown(std::optional<std::int64_t> records, Work&& work) {
     if (changedElsewhere_) return false;
-    changedElsewhere_ = !keyloft::IfStillShown(path_, identity_, records, [&] {
-      work();
+    changedElsewhere_ = !keyloft::IfStillShown(path_, identity_, records, [&](const os::InstallationLock& lock) {
+      work(lock);
       identity_ = UserIdentity::Read(path_);
     });
     return !changedElsewhere_;

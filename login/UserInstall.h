@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/OsFile.h"
+#include "platform/InstallationLock.h"
 
 namespace keyloft {
 

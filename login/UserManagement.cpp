@@ -6,6 +6,7 @@
 #include "login/UserFolder.h"
 #include "login/UserInstall.h"
 #include "login/UserRecord.h"
+#include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "store/database.h"
 
@@ -59,8 +60,9 @@ DeleteOutcome DeleteUser(LoginContext& context, const std::string& password) {
     WaitCursorScope wait(context.services.waitCursor);
     const auto file = context.db.UserFile(p);
     // The later users are counted afresh: another window may have added some.
-    shown =
-        IfStillShown(file, slot.identity, {}, [&] { context.db.DeleteUserFile(file, p, CountUserFiles(context.db)); });
+    shown = IfStillShown(file, slot.identity, {}, [&](const os::InstallationLock& lock) {
+      context.db.DeleteUserFile(lock, file, p, CountUserFiles(context.db));
+    });
   } catch (const std::exception& e) {
     messages.ShowFailure("The user could not be deleted: ", e, "Delete User");
   }
@@ -86,7 +88,7 @@ void ExportUser(LoginContext& context) {
   try {
     WaitCursorScope wait(context.services.waitCursor);
     const auto file = context.db.UserFile(p);
-    shown = IfStillShown(file, slot.identity, {}, [&] { CopyReplacing(file, *target); });
+    shown = IfStillShown(file, slot.identity, {}, [&](const os::InstallationLock&) { CopyReplacing(file, *target); });
   } catch (const std::exception& e) {
     context.services.messages.ShowFailure("The user could not be exported: ", e, "Export");
     return;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/Error.h"
+#include "platform/InstallationLock.h"
 #include "platform/OsErrors.h"
 
 namespace keyloft::os {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/InstallationLock.h"
 #include "platform/OsErrors.h"
 #include "platform/WindowsText.h"
 

@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -8,7 +9,6 @@
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
-#include "store/ChunkWork.h"
 #include "store/CodePage.h"
 #include "store/KeyTables.h"
 
@@ -50,23 +50,16 @@ bool IsUserFileName(const std::string& name) {
   return std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Room for the records of a chunk in each slot of a ChunkWork, made on the
-// slot's first use and left uninitialised: every byte that is used is read
-// into it first.
-class ChunkBuffers {
- public:
-  explicit ChunkBuffers(std::int32_t records)
-      : bytes_(static_cast<std::size_t>(std::min(records, ChunkWork::kChunkRecords)) * kRecordSize) {}
-  char* operator[](std::int32_t slot) {
-    auto& buffer = buffers_[static_cast<std::size_t>(slot)];
-    if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(bytes_);
-    return buffer.get();
-  }
+// Records are read and written this many at a time: few system calls, and
+// a buffer small enough to stay in the processor's cache.
+constexpr std::int32_t kChunkRecords = 32;
 
- private:
-  std::size_t bytes_;
-  std::array<std::unique_ptr<char[]>, ChunkWork::kSlots + 1> buffers_;
-};
+// A buffer for up to kChunkRecords of `records` records, left uninitialised:
+// every byte that is used is read into it first.
+std::unique_ptr<char[]> ChunkBuffer(std::int32_t records) {
+  return std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(std::min(records, kChunkRecords)) *
+                                                kRecordSize);
+}
 
 // A rewrite lets the disk begin on what it wrote in steps of this many bytes.
 constexpr std::int64_t kWriteBackBytes = std::int64_t{1} << 20;
@@ -78,51 +71,35 @@ void ReadChunk(const os::File& file, const path& p, std::int32_t first, std::int
     throw Error(kErrPastEndOfFile, Quoted(p) + " became shorter while it was read.");
 }
 
-// What each thread of a rewrite keeps its own.
-struct RewriteWorker {
-  SaltGenerator* salts;
-  PlainRecord plain;
-};
-
 // Writes the file at `p` anew without record `dropped` (0: none) through a
 // private temp file beside it, which then takes its place in one rename: a
 // crash leaves the old file or the new one, never a mix. Every kept record r
-// passes through change(r, in, out, worker), which puts the record that is
-// at `in` into `out` (the same place, or one record before it once the
-// dropped record lies behind) and may use `worker`. Chunks are read and
-// changed on two threads, the caller's (with `salts`) and a helper's (with
-// salts of its own); only the caller writes, each chunk once, in order.
+// passes through change(r, in, out), which puts the record that is at `in`
+// into `out` (the same place, or one record before it once the dropped
+// record lies behind).
 template <typename Change>
-void Rewrite(const path& p, os::Sharing sharing, SaltGenerator& salts, std::int32_t dropped, Change change) {
+void Rewrite(const path& p, os::Sharing sharing, std::int32_t dropped, Change change) {
   os::TempFile temp(p, sharing);
   {
     os::File source(p, os::File::Access::Read);
     const auto count = static_cast<std::int32_t>(source.Size() / kRecordBytes);
-    ChunkBuffers buffers(count);
-    std::array<std::size_t, ChunkWork::kSlots + 1> kept{};  // records of each slot's chunk to write
-    SaltGenerator helperSalts;
-    std::array<RewriteWorker, 2> workers = {RewriteWorker{&salts, {}}, RewriteWorker{&helperSalts, {}}};
-    ChunkWork work(ChunkWork::ChunksOf(1, count), [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
-      const std::int32_t first = 1 + chunk * ChunkWork::kChunkRecords;
-      const std::int32_t n = std::min(ChunkWork::kChunkRecords, count - first + 1);
-      char* records = buffers[slot];
-      ReadChunk(source, p, first, n, records);
-      std::size_t& k = kept[static_cast<std::size_t>(slot)];
-      k = 0;
+    const auto records = ChunkBuffer(count);
+    // What is written goes to the disk while the next records are ciphered,
+    // rather than all at the flush before the rename.
+    std::int64_t written = 0, writingBack = 0;
+    for (std::int32_t first = 1; first <= count; first += kChunkRecords) {
+      const std::int32_t n = std::min(kChunkRecords, count - first + 1);
+      ReadChunk(source, p, first, n, records.get());
+      std::size_t kept = 0;
       for (std::int32_t i = 0; i < n; ++i) {
         if (first + i == dropped) continue;
         // The kept place never lies behind record i, which is read before it is overwritten.
-        change(first + i, records + static_cast<std::size_t>(i) * kRecordSize, records + k * kRecordSize,
-               workers[static_cast<std::size_t>(worker)]);
-        ++k;
+        change(first + i, records.get() + static_cast<std::size_t>(i) * kRecordSize,
+               records.get() + kept * kRecordSize);
+        ++kept;
       }
-    });
-    // What is written goes to the disk while the next chunks are ciphered,
-    // rather than all at the flush before the rename.
-    std::int64_t written = 0, writingBack = 0;
-    while (const auto slot = work.Next()) {
-      const std::size_t bytes = kept[static_cast<std::size_t>(*slot)] * kRecordSize;
-      temp.file().WriteAt(written, AsBytes(buffers[*slot], bytes));
+      const std::size_t bytes = kept * kRecordSize;
+      temp.file().WriteAt(written, AsBytes(records.get(), bytes));
       written += static_cast<std::int64_t>(bytes);
       if (written - writingBack >= kWriteBackBytes) {
         temp.file().StartWriteBack(writingBack, written - writingBack);
@@ -159,8 +136,7 @@ const Record& Database::ReadRecord(const path& p, std::int32_t r) {
   return current_;
 }
 
-void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last, const TakeRecord& take,
-                           ChunkHelper* helper) {
+void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last, const TakeRecord& take) {
   os::File file(p, os::File::Access::Read);
   const std::int64_t size = file.Size();
   const std::int64_t count = size / kRecordBytes;
@@ -172,35 +148,18 @@ void Database::ReadRecords(const path& p, std::int32_t first, std::int32_t last,
             std::to_string(count) + " whole records" +
             (size % kRecordBytes ? " and a partial one of " + std::to_string(size % kRecordBytes) + " bytes." : "."));
   }
-  // Each slot keeps the texts of its chunk's records until they are handed on.
-  ChunkBuffers buffers(last - first + 1);
-  std::array<std::array<RecordTexts, ChunkWork::kChunkRecords>, ChunkWork::kSlots + 1> texts;
-  std::array<PlainRecord, 2> plain;  // one for each thread
-  const auto chunkStart = [&](std::int32_t chunk) { return first + chunk * ChunkWork::kChunkRecords; };
-  const auto chunkSize = [&](std::int32_t chunk) {
-    return std::min(ChunkWork::kChunkRecords, last - chunkStart(chunk) + 1);
-  };
-  const auto readChunk = [&](std::int32_t chunk, std::int32_t slot, std::int32_t worker) {
-    const std::int32_t n = chunkSize(chunk);
-    char* records = buffers[slot];
-    ReadChunk(file, p, chunkStart(chunk), n, records);
-    PlainRecord& scratch = plain[static_cast<std::size_t>(worker)];
+  const auto records = ChunkBuffer(last - first + 1);
+  PlainRecord plain;
+  for (std::int32_t start = first; start <= last; start += kChunkRecords) {
+    const std::int32_t n = std::min(kChunkRecords, last - start + 1);
+    ReadChunk(file, p, start, n, records.get());
     for (std::int32_t i = 0; i < n; ++i) {
-      const char* record = records + static_cast<std::size_t>(i) * kRecordSize;
+      const char* record = records.get() + static_cast<std::size_t>(i) * kRecordSize;
       if (i + 1 < n) PrefetchKeyCodes(record + kRecordSize);
-      DecipherRecord(record, scratch);
-      texts[static_cast<std::size_t>(slot)][static_cast<std::size_t>(i)] = RecordTexts::FromStored(scratch.fields);
-    }
-  };
-  ChunkWork work(ChunkWork::ChunksOf(first, last), readChunk, helper);
-  for (std::int32_t chunk = 0; const auto slot = work.Next(); ++chunk) {
-    const char* records = buffers[*slot];
-    auto& kept = texts[static_cast<std::size_t>(*slot)];
-    for (std::int32_t i = 0; i < chunkSize(chunk); ++i) {
-      const char* record = records + static_cast<std::size_t>(i) * kRecordSize;
-      RecordTexts& recordTexts = kept[static_cast<std::size_t>(i)];
-      if (chunkStart(chunk) + i == last) current_ = {SaltOf(record), recordTexts.ToFields()};
-      take(std::string_view(record, kSaltLength), std::move(recordTexts));
+      DecipherRecord(record, plain);
+      RecordTexts texts = RecordTexts::FromStored(plain.fields);
+      if (start + i == last) current_ = {SaltOf(record), texts.ToFields()};
+      take(std::string_view(record, kSaltLength), std::move(texts));
     }
   }
 }
@@ -211,7 +170,7 @@ Record Database::Decipher(std::string_view stored) {
   return {SaltOf(stored.data()), RecordTexts::FromStored(plain.fields).ToFields()};
 }
 
-void Database::WriteRecord(const Fields& fields, const path& p, std::int32_t r) {
+void Database::WriteRecord(const os::InstallationLock&, const Fields& fields, const path& p, std::int32_t r) {
   std::array<std::string, kFieldCount> stored;
   PlainFields raw;
   for (std::size_t f = 0; f < kFieldCount; ++f) raw[f] = stored[f] = ToCp1252(fields[f]);
@@ -255,19 +214,20 @@ void Database::WriteRecord(const Fields& fields, const path& p, std::int32_t r) 
     }
   }
   // A record rewritten in place could be left half old, half new by a crash.
-  Rewrite(p, FileSharing(), salts_, 0, [&](std::int32_t i, const char*, char* out, RewriteWorker&) {
+  Rewrite(p, FileSharing(), 0, [&](std::int32_t i, const char*, char* out) {
     if (i == r) std::copy(record.begin(), record.end(), out);
   });
 }
 
-void Database::DeleteRecord(const path& p, std::int32_t k) {
-  Rewrite(p, FileSharing(), salts_, k, [](std::int32_t, const char* in, char* out, RewriteWorker& worker) {
-    DecipherRecord(in, worker.plain);
-    EncipherRecord(worker.salts->Next(), worker.plain.fields, out);
+void Database::DeleteRecord(const os::InstallationLock&, const path& p, std::int32_t k) {
+  PlainRecord plain;
+  Rewrite(p, FileSharing(), k, [&](std::int32_t, const char* in, char* out) {
+    DecipherRecord(in, plain);
+    EncipherRecord(salts_.Next(), plain.fields, out);
   });
 }
 
-void Database::DeleteUserFile(const path& p, std::int32_t userNumber, std::int32_t n) {
+void Database::DeleteUserFile(const os::InstallationLock&, const path& p, std::int32_t userNumber, std::int32_t n) {
   os::RemoveFile(p);
   for (std::int32_t i = userNumber; i + 1 < n; ++i) {
     try {
@@ -280,7 +240,7 @@ void Database::DeleteUserFile(const path& p, std::int32_t userNumber, std::int32
   os::FlushFolder(DbFolder());
 }
 
-void Database::SaveLastUser(std::int32_t userNumber) {
+void Database::SaveLastUser(const os::InstallationLock&, std::int32_t userNumber) {
   const path p = IdFile();
   os::File file(p, Exists(p) ? os::File::Access::ReadWrite : os::File::Access::CreateNew, FileSharing());
   const auto u = static_cast<std::uint32_t>(userNumber);
@@ -290,7 +250,7 @@ void Database::SaveLastUser(std::int32_t userNumber) {
   file.Flush();
 }
 
-std::int32_t Database::LoadLastUser() {
+std::int32_t Database::LoadLastUser(const os::InstallationLock&) {
   const path p = IdFile();
   os::File file(p, Exists(p) ? os::File::Access::Read : os::File::Access::CreateNew, FileSharing());
   std::array<std::uint8_t, 4> bytes{};
@@ -313,8 +273,8 @@ bool Database::IsRecordFile(const path& p) {
   }
 }
 
-void Database::CutPartialRecord(const path& p) {
-  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(p));
+void Database::CutPartialRecord(const os::InstallationLock&, const path& p) {
+  const std::int64_t size = os::File(p, os::File::Access::Read).Size();
   if (size < kRecordBytes || size % kRecordBytes == 0) return;
   os::File file(p, os::File::Access::ReadWrite);
   file.Truncate(size - size % kRecordBytes);

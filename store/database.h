@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
-#include "store/ChunkHelper.h"
 #include "store/RecordCodec.h"
 #include "store/RecordTexts.h"
 #include "store/SaltGenerator.h"
@@ -26,6 +26,8 @@ struct Record {
 // `db` folder, each a sequence of 3800-byte records, and the `id` file that
 // remembers the last user. Every operation opens, finishes and closes its
 // file; failures are keyloft::Error values, and nothing is shown to the user.
+// Every operation that changes a user file or the `id` file takes the
+// installation lock, which the caller holds.
 class Database {
  public:
   explicit Database(std::filesystem::path appFolder);
@@ -43,16 +45,14 @@ class Database {
   const Record& ReadRecord(const std::filesystem::path& path, std::int32_t r);
   // Reads records first to last in one pass, each as ReadRecord would, and
   // hands them to `take` in order: the salt as stored, valid during the call,
-  // and the texts, which `take` may keep. The next records are read while
-  // these are deciphered. CurrentRecord holds the last one afterwards. A
-  // thread that lends itself through `helper` shares the deciphering.
+  // and the texts, which `take` may keep. CurrentRecord holds the last one
+  // afterwards.
   using TakeRecord = std::function<void(std::string_view salt, RecordTexts&& texts)>;
-  void ReadRecords(const std::filesystem::path& path, std::int32_t first, std::int32_t last, const TakeRecord& take,
-                   ChunkHelper* helper = nullptr);
+  void ReadRecords(const std::filesystem::path& path, std::int32_t first, std::int32_t last, const TakeRecord& take);
   const Record& CurrentRecord() const { return current_; }
   // Deciphers the 3800 bytes of a record that were read from a user file
   // already, as ReadRecord does after its read, but leaves CurrentRecord
-  // alone, so that threads may decipher records at the same time.
+  // alone.
   static Record Decipher(std::string_view stored);
 
   // Enciphers the fields under a fresh salt and writes them as record r.
@@ -65,20 +65,22 @@ class Database {
   //   back to its records.
   // - any other r replaces record r; the file is written anew beside itself
   //   and takes its place in one rename.
-  void WriteRecord(const Fields& fields, const std::filesystem::path& path, std::int32_t r);
+  void WriteRecord(const os::InstallationLock& held, const Fields& fields, const std::filesystem::path& path,
+                   std::int32_t r);
 
   // Removes record k; the records behind it move up. The new content goes to
   // a private temp file, reaches the disk, and then replaces the user file in
   // one atomic rename.
-  void DeleteRecord(const std::filesystem::path& path, std::int32_t k);
+  void DeleteRecord(const os::InstallationLock& held, const std::filesystem::path& path, std::int32_t k);
 
   // Deletes user file p (at `path`) of n and moves the later files down by one.
-  void DeleteUserFile(const std::filesystem::path& path, std::int32_t p, std::int32_t n);
+  void DeleteUserFile(const os::InstallationLock& held, const std::filesystem::path& path, std::int32_t p,
+                      std::int32_t n);
 
   // Writes the user number into the `id` file (4 bytes, least significant first).
-  void SaveLastUser(std::int32_t userNumber);
+  void SaveLastUser(const os::InstallationLock& held, std::int32_t userNumber);
   // Reads the `id` file; a missing one is created empty, and an empty one reads as 0.
-  std::int32_t LoadLastUser();
+  std::int32_t LoadLastUser(const os::InstallationLock& held);
 
   // True for a file that looks like what this store writes: at least one
   // whole record, the first with a salt of key codes and no byte 0 (stored
@@ -88,7 +90,7 @@ class Database {
   // An append cut off by a killed process can leave part of a record at the
   // end of a file; it never was a record, and this removes it. A file of less
   // than one record is left alone.
-  static void CutPartialRecord(const std::filesystem::path& path);
+  static void CutPartialRecord(const os::InstallationLock& held, const std::filesystem::path& path);
 
  private:
   // Who may use the files this store creates: as the `db` folder says.

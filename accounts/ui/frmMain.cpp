@@ -76,8 +76,6 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, 
       commands_(db, user_, list_, services, clipboard_),
       saves_(db, user_, list_, services),
       secretTimer_(this) {
-  // The accounts are read while the window is built.
-  AccountLoad load(db, user_);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Keyloft"));
   resize(kWindowWidth, kWindowHeight);
@@ -105,7 +103,7 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, 
   // When the list does not match the file, nothing may be written through
   // it: the user goes back to the login window, once the message is closed.
   const auto goBack = [this] { QTimer::singleShot(0, this, [this] { SwitchUsers(); }); };
-  if (load.Finish(list_, services_))
+  if (LoadAccounts(db, user_, list_, services_))
     user_.WhenChangedElsewhere(goBack);
   else
     goBack();

@@ -126,9 +126,9 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
   });
 }
 
-bool frmLogin::Load(StartUpRead* early) {
+bool frmLogin::Load() {
   hintIcon_ = new HintIcon(this, image2_, tooltips_, kHintDelay, [this] { return SelectedHint(context_); });
-  if (!StartUp(context_, *DesktopRegistry(), early)) return false;
+  if (!StartUp(context_, *DesktopRegistry())) return false;
   ShowUsers();
   // A returning user types the password and presses Enter.
   if (!context_.list.holdsPlaceholder()) txtPassword_->setFocus();

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "login/LoginContext.h"
-#include "login/StartUpRead.h"
 #include "login/UserIdentity.h"
 #include "shell/ui/HintIcon.h"
 #include "shell/ui/QtTooltips.h"
@@ -31,10 +30,8 @@ class frmLogin : public QWidget {
 
   frmLogin(Database& db, Services& services, LoggedIn loggedIn);
 
-  // The start-up sequence, with the work on the user files taken from
-  // `early` when that was started already; false when the program cannot go
-  // on.
-  bool Load(StartUpRead* early = nullptr);
+  // The start-up sequence; false when the program cannot go on.
+  bool Load();
   void LoginNow();
 
  private:

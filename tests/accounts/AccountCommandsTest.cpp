@@ -7,6 +7,7 @@
 #include "tests/accounts/AccountFixture.h"
 #ifndef _WIN32
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Locked.h"
 #endif
 
 namespace keyloft::test {
@@ -24,7 +25,7 @@ class AccountCommandsTest : public AccountFixture {
   // A row whose website and e-mail cells hold the given texts.
   void LoadOne(const std::string& email, const std::string& website) {
     const AccountRow row = WithCell(WithCell(Account(1), Column::Email, email), Column::Website, website);
-    db_.WriteRecord(RecordFromRow(row), UserFile(), 2);
+    db_.WriteRecord(test::Locked(db_), RecordFromRow(row), UserFile(), 2);
     ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
   }
 
@@ -121,7 +122,7 @@ TEST_F(AccountCommandsTest, CopiesTheSelectedRowsFieldAndMarksOnlyThePasswordAsS
 }
 
 TEST_F(AccountCommandsTest, CopyingAnEmptyCellLeavesAnEmptyText) {
-  db_.WriteRecord({"Only a title", "", "", "", "", ""}, UserFile(), 2);
+  db_.WriteRecord(test::Locked(db_), {"Only a title", "", "", "", "", ""}, UserFile(), 2);
   ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
   fakes_.clipboard.text = "something from before";
 
@@ -163,7 +164,7 @@ TEST_F(AccountCommandsTest, SendEMailPercentEncodesTheStoredAddress) {
   };
   for (const auto& c : cases) {
     list_ = AccountList();
-    db_.WriteRecord({"Mail", "", "", "", c.stored, ""}, UserFile(), 2);
+    db_.WriteRecord(test::Locked(db_), {"Mail", "", "", "", c.stored, ""}, UserFile(), 2);
     ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
     fakes_.shell.urls.clear();
 
@@ -208,7 +209,7 @@ TEST_F(AccountCommandsTest, VisitWebsiteOpensWebAddressesOnlyAndRefusesEverythin
   };
   for (const auto& c : cases) {
     list_ = AccountList();
-    db_.WriteRecord({"Site", "", "", c.stored, "", ""}, UserFile(), 2);
+    db_.WriteRecord(test::Locked(db_), {"Site", "", "", c.stored, "", ""}, UserFile(), 2);
     ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
     fakes_.shell.urls.clear();
     fakes_.messages.shown.clear();

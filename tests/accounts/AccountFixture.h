@@ -12,6 +12,7 @@
 #include "login/UserIdentity.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
+#include "tests/support/Locked.h"
 #include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,7 +25,7 @@ class AccountFixture : public testing::Test {
  protected:
   AccountFixture() : db_(app_.path()) {
     std::filesystem::create_directories(db_.DbFolder());
-    db_.WriteRecord({"hint", "alice", "secret", "", "", ""}, UserFile(), 0);
+    db_.WriteRecord(test::Locked(db_), {"hint", "alice", "secret", "", "", ""}, UserFile(), 0);
     LogIn();
   }
 
@@ -53,6 +54,7 @@ class AccountFixture : public testing::Test {
     for (int i = 1; i <= count; ++i) {
       const AccountRow a = Account(i);
       db_.WriteRecord(
+          test::Locked(db_),
           {std::string(a[Column::Title]), std::string(a[Column::UserName]), std::string(a[Column::Password]),
            std::string(a[Column::Website]), std::string(a[Column::Email]), std::string(a[Column::Notes])},
           UserFile(), i + 1);

@@ -7,6 +7,7 @@
 #include "platform/OsFile.h"
 #include "store/RecordCodec.h"
 #include "tests/accounts/AccountFixture.h"
+#include "tests/support/Locked.h"
 
 namespace keyloft::test {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(AccountSavesTest, TheFirstAccountEnablesTheRowCommandsAndBecomesSelectedR
 TEST_F(AccountSavesTest, AddingAfterADeleteKeepsTheRowCommandsOff) {
   Load(2);
   list_.Remove(2);
-  db_.DeleteRecord(UserFile(), 3);
+  db_.DeleteRecord(test::Locked(db_), UserFile(), 3);
   LogIn();  // as the window's own delete does, it takes record 1 as rewritten
   list_.SetRowCommandsEnabled(false);
 
@@ -122,7 +123,7 @@ TEST_F(AccountSavesTest, EditingRewritesThatRecordOnlyAndReplacesItsRowInPlace) 
 
 TEST_F(AccountSavesTest, TheEditDialogShowsWhatTheFileHolds) {
   Load(2);
-  db_.WriteRecord(RecordFromRow(Account(8)), UserFile(), 3);
+  db_.WriteRecord(test::Locked(db_), RecordFromRow(Account(8)), UserFile(), 3);
 
   EXPECT_EQ(saves_.ReadForEdit(2), Account(8));
   EXPECT_EQ(list_.Row(2), Account(2));

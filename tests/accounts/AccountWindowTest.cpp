@@ -29,6 +29,7 @@
 #include "accounts/ui/frmMain.h"
 #include "platform/qt/QtMessageBox.h"
 #include "tests/accounts/AccountFixture.h"
+#include "tests/support/Locked.h"
 #include "tests/support/Widgets.h"
 
 namespace keyloft::test {
@@ -333,9 +334,9 @@ TEST_F(AccountWindowTest, EveryDialogDisablesTheWindowUntilItClosesInAnyWay) {
 }
 
 TEST_F(AccountWindowTest, PasswordsAreMaskedUntilRevealedAndTheDotsDoNotTellTheLength) {
-  db_.WriteRecord({"Short", "", "ab", "", "", ""}, UserFile(), 2);
-  db_.WriteRecord({"Long", "", "a much longer password", "", "", ""}, UserFile(), 3);
-  db_.WriteRecord({"None", "", "", "", "", ""}, UserFile(), 4);
+  db_.WriteRecord(test::Locked(db_), {"Short", "", "ab", "", "", ""}, UserFile(), 2);
+  db_.WriteRecord(test::Locked(db_), {"Long", "", "a much longer password", "", "", ""}, UserFile(), 3);
+  db_.WriteRecord(test::Locked(db_), {"None", "", "", "", "", ""}, UserFile(), 4);
   Open(0);
   const auto cell = [&](int row) { return LV()->model()->index(row, 2).data().toString(); };
   const QString dots(8, QChar(0x2022));
@@ -518,7 +519,9 @@ TEST_F(AccountWindowTest, AWindowWhoseUserFileIsGoneGoesBackToTheLoginWindow) {
 
 TEST_F(AccountWindowTest, ASaveRefusedAfterAnotherWindowsChangeClosesTheDialogAndGoesBackToTheLoginWindow) {
   Open(1);
-  Database(app_.path()).WriteRecord(RecordFromRow(Account(2)), UserFile(), 3);  // another window appends
+  Database(app_.path())
+      .WriteRecord(test::Locked(Database(app_.path())), RecordFromRow(Account(2)), UserFile(),
+                   3);  // another window appends
   const std::string before = ReadBytes(UserFile());
   Action("mnunew")->trigger();
   QPointer<QDialog> dialog = Dialog("frmNew");
@@ -540,7 +543,8 @@ class FindTest : public AccountWindowTest {
  protected:
   void Open(const std::vector<const char*>& titles) {
     for (std::int32_t i = 1; i <= static_cast<std::int32_t>(titles.size()); ++i)
-      db_.WriteRecord({titles[static_cast<std::size_t>(i - 1)], "user" + std::to_string(i), "pw", "", "", ""},
+      db_.WriteRecord(test::Locked(db_),
+                      {titles[static_cast<std::size_t>(i - 1)], "user" + std::to_string(i), "pw", "", "", ""},
                       UserFile(), i + 1);
     AccountWindowTest::Open(0);
   }

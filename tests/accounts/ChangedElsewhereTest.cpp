@@ -10,6 +10,7 @@
 #include "login/UserRecord.h"
 #include "tests/accounts/AccountFixture.h"
 #include "tests/accounts/AccountWindowLogic.h"
+#include "tests/support/Locked.h"
 
 namespace keyloft::test {
 namespace {
@@ -24,10 +25,10 @@ class ChangedElsewhere : public AccountFixture {
   void Fill() {
     std::filesystem::remove_all(db_.DbFolder());
     std::filesystem::create_directories(db_.DbFolder());
-    db_.WriteRecord({"hint", "alice", "secret", "", "", ""}, UserFile(), 0);
+    db_.WriteRecord(test::Locked(db_), {"hint", "alice", "secret", "", "", ""}, UserFile(), 0);
     WriteAccounts(2);
-    db_.WriteRecord({"", "bob", "pw bob", "", "", ""}, db_.UserFile(1), 0);
-    db_.WriteRecord(RecordFromRow(Account(9)), db_.UserFile(1), 2);
+    db_.WriteRecord(test::Locked(db_), {"", "bob", "pw bob", "", "", ""}, db_.UserFile(1), 0);
+    db_.WriteRecord(test::Locked(db_), RecordFromRow(Account(9)), db_.UserFile(1), 2);
   }
 
   // Every file of the `db` folder but the lock's, byte for byte.
@@ -71,12 +72,14 @@ TEST_F(ChangedElsewhere, WhatAnotherWindowChangedRefusesEveryWriteOfThisOne) {
     std::function<void(Database&)> elsewhere;
     bool countOnly;  // record 1 unchanged: the login information does not mind
   } changes[] = {
-      {"appended an account", [](Database& db) { db.WriteRecord(RecordFromRow(Account(7)), db.UserFile(0), 4); }, true},
-      {"deleted an account", [](Database& db) { db.DeleteRecord(db.UserFile(0), 2); }, false},
+      {"appended an account",
+       [](Database& db) { db.WriteRecord(test::Locked(db), RecordFromRow(Account(7)), db.UserFile(0), 4); }, true},
+      {"deleted an account", [](Database& db) { db.DeleteRecord(test::Locked(db), db.UserFile(0), 2); }, false},
       {"saved the login information",
-       [](Database& db) { db.WriteRecord(UserRecordFields("alicia", "new", ""), db.UserFile(0), 1); }, false},
-      {"deleted the user, and the next took the number", [](Database& db) { db.DeleteUserFile(db.UserFile(0), 0, 2); },
+       [](Database& db) { db.WriteRecord(test::Locked(db), UserRecordFields("alicia", "new", ""), db.UserFile(0), 1); },
        false},
+      {"deleted the user, and the next took the number",
+       [](Database& db) { db.DeleteUserFile(test::Locked(db), db.UserFile(0), 0, 2); }, false},
   };
   const struct {
     const char* what;

@@ -20,6 +20,7 @@
 #include "login/NewUser.h"
 #include "login/UserManagement.h"
 #include "tests/accounts/AccountWindowLogic.h"
+#include "tests/support/Locked.h"
 #include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
 
@@ -113,7 +114,7 @@ class Process {
 
   void Import(const std::string& name) {
     const auto file = app_.parent_path() / (name + ".klf");
-    Database(app_).WriteRecord({"", name, "pw", "", "", ""}, file, 0);
+    Database(app_).WriteRecord(test::Locked(Database(app_)), {"", name, "pw", "", "", ""}, file, 0);
     FakeServices desktop;
     desktop.files.answers = {file};
     LoginContext context{db_, desktop.services, {}, {}};
@@ -152,10 +153,10 @@ TEST(ConcurrentWindows, TwoProcessesNeverSwapOverwriteOrLoseAUserFile) {
   std::multiset<std::string> expected[2];
   const char* names[2] = {"alice", "bob"};
   for (std::int32_t n : {0, 1}) {
-    db.WriteRecord({"", names[n], "pw", "", "", ""}, db.UserFile(n), 0);
+    db.WriteRecord(test::Locked(db), {"", names[n], "pw", "", "", ""}, db.UserFile(n), 0);
     for (int i = 0; i < (n == 0 ? kAlicesAccounts : kBobsAccounts); ++i) {
       const std::string title = std::string(names[n]) + " " + std::to_string(i);
-      db.WriteRecord(RecordFromRow(Titled(title)), db.UserFile(n), i + 2);
+      db.WriteRecord(test::Locked(db), RecordFromRow(Titled(title)), db.UserFile(n), i + 2);
       expected[n].insert(title);
     }
   }

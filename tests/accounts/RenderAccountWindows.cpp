@@ -21,6 +21,7 @@
 #include "accounts/ui/frmMain.h"
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
+#include "tests/support/Locked.h"
 #include "tests/support/Render.h"
 #include "tests/support/TempFolder.h"
 
@@ -46,8 +47,8 @@ int main(int argc, char** argv) {
   keyloft::test::TempFolder folder;
   keyloft::Database db(folder.path());
   std::filesystem::create_directories(db.DbFolder());
-  db.WriteRecord({"my hint", "alice", "secret", "", "", ""}, db.UserFile(0), 0);
-  db.WriteRecord({"my hint", "bob", "secret", "", "", ""}, db.UserFile(1), 0);
+  db.WriteRecord(keyloft::test::Locked(db), {"my hint", "alice", "secret", "", "", ""}, db.UserFile(0), 0);
+  db.WriteRecord(keyloft::test::Locked(db), {"my hint", "bob", "secret", "", "", ""}, db.UserFile(1), 0);
   const keyloft::Fields accounts[] = {
       {"Bank", "alice.smith", "Tr0ub4dor&3", "https://bank.example.com", "alice@example.org",
        "PIN letter in the drawer"},
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
       {"Work VPN", "asmith", "Winter-2026!", "vpn.example.com", "a.smith@work.example", ""},
   };
   std::int32_t r = 2;
-  for (const auto& account : accounts) db.WriteRecord(account, db.UserFile(0), r++);
+  for (const auto& account : accounts) db.WriteRecord(keyloft::test::Locked(db), account, db.UserFile(0), r++);
 
   keyloft::test::FakeServices fakes;
   keyloft::AccountWindowHooks hooks{[](keyloft::ShownUserFile&) -> QDialog* { return nullptr; }, [] {}};

@@ -10,6 +10,7 @@
 #include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
+#include "tests/support/Locked.h"
 
 namespace keyloft::importer {
 namespace {
@@ -28,8 +29,8 @@ class ImporterTest : public testing::Test {
   fs::path Exported(const std::string& name) {
     Database other(elsewhere_.path());
     const auto file = elsewhere_.path() / (name + ".klf");
-    other.WriteRecord({"hint " + name, name, "pw " + name, "", "", ""}, file, 0);
-    other.WriteRecord({"bank", "me", "secret", "bank.example.com", "", ""}, file, 2);
+    other.WriteRecord(test::Locked(other), {"hint " + name, name, "pw " + name, "", "", ""}, file, 0);
+    other.WriteRecord(test::Locked(other), {"bank", "me", "secret", "bank.example.com", "", ""}, file, 2);
     return file;
   }
 
@@ -37,7 +38,7 @@ class ImporterTest : public testing::Test {
   void MakeUsers(int count) {
     if (count > 0) fs::create_directories(db_.DbFolder());
     for (int i = 0; i < count; ++i)
-      db_.WriteRecord({"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
+      db_.WriteRecord(test::Locked(db_), {"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
   }
 
   bool StartUpWith(const fs::path& file) { return importer_.StartUp({os::PathText(file)}); }
@@ -126,7 +127,7 @@ TEST_F(ImporterTest, AddToEndTakesTheNextNumberAndRecordsItAsTheLastUser) {
     ASSERT_TRUE(StartUpWith(file));
     EXPECT_EQ(importer_.AddToEnd(), c.number);
     EXPECT_EQ(ReadBytes(db_.UserFile(c.number)), ReadBytes(file));
-    EXPECT_EQ(db_.LoadLastUser(), c.number);
+    EXPECT_EQ(db_.LoadLastUser(test::Locked(db_)), c.number);
     EXPECT_FALSE(fs::exists(db_.UserFile(c.number + 1)));
 #ifndef _WIN32
     EXPECT_EQ(fs::status(db_.DbFolder()).permissions() & fs::perms::others_all, fs::perms::none);
@@ -164,7 +165,7 @@ TEST_F(ImporterTest, TheRightPasswordImportsThenTellsThenStartsKeyloft) {
   EXPECT_EQ(started.program.parent_path(), app_.path());
   EXPECT_EQ(started.program.stem(), "KLFVAULT");
   EXPECT_EQ(started.workingFolder, started.program.root_path());
-  EXPECT_EQ(db_.LoadLastUser(), 2);
+  EXPECT_EQ(db_.LoadLastUser(test::Locked(db_)), 2);
 }
 
 TEST_F(ImporterTest, AUserFileBehindAGapIsNeverOverwritten) {
@@ -176,7 +177,7 @@ TEST_F(ImporterTest, AUserFileBehindAGapIsNeverOverwritten) {
   EXPECT_EQ(importer_.Import("pw ann"), ImportOutcome::Imported);
   EXPECT_EQ(ReadBytes(db_.UserFile(1)), ReadBytes(file));
   EXPECT_EQ(ReadBytes(db_.UserFile(2)), user2);
-  EXPECT_EQ(db_.LoadLastUser(), 1);
+  EXPECT_EQ(db_.LoadLastUser(test::Locked(db_)), 1);
 }
 
 TEST_F(ImporterTest, TheUserLimitHolds) {
@@ -221,8 +222,10 @@ TEST_F(ImporterTest, AnImportedUserLogsInWithItsOwnPassword) {
   MakeUsers(3);
   Database exporting(elsewhere_.path());
   fs::create_directories(exporting.DbFolder());
-  exporting.WriteRecord({"hint bob", "bob", "Bob's Secret", "", "", ""}, exporting.UserFile(0), 0);
-  exporting.WriteRecord({"mail", "bob@example.org", "m41l", "mail.example.org", "", ""}, exporting.UserFile(0), 2);
+  exporting.WriteRecord(test::Locked(exporting), {"hint bob", "bob", "Bob's Secret", "", "", ""}, exporting.UserFile(0),
+                        0);
+  exporting.WriteRecord(test::Locked(exporting), {"mail", "bob@example.org", "m41l", "mail.example.org", "", ""},
+                        exporting.UserFile(0), 2);
   LoginContext source{exporting, fakes_.services, {}, {}};
   test::FakeRegistry registry;
   ASSERT_TRUE(StartUp(source, registry));

@@ -11,6 +11,7 @@
 #include "importer/ui/frmMain.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/fakes/FakeTooltips.h"
+#include "tests/support/Locked.h"
 #include "tests/support/TempFolder.h"
 
 namespace keyloft::importer {
@@ -23,7 +24,7 @@ class ImporterWindow : public testing::Test {
   ImporterWindow() : db_(app_.path()) {
     Database other(elsewhere_.path());
     file_ = elsewhere_.path() / "ann.klf";
-    other.WriteRecord({"the dog's name", "Ann Example", "pw ann", "", "", ""}, file_, 0);
+    other.WriteRecord(test::Locked(other), {"the dog's name", "Ann Example", "pw ann", "", "", ""}, file_, 0);
   }
   ~ImporterWindow() override { delete window_.data(); }
 

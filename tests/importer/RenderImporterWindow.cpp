@@ -13,6 +13,7 @@
 #include "importer/ui/frmMain.h"
 #include "shell/ui/QtTooltips.h"
 #include "tests/fakes/FakeServices.h"
+#include "tests/support/Locked.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
   keyloft::test::TempFolder folder;
   const auto file = folder.path() / "alice.klf";
   keyloft::Database exporting(folder.path());
-  exporting.WriteRecord({"The name of my first dog, then the year we moved", "alice", "secret", "", "", ""}, file, 0);
+  exporting.WriteRecord(keyloft::test::Locked(exporting),
+                        {"The name of my first dog, then the year we moved", "alice", "secret", "", "", ""}, file, 0);
 
   keyloft::test::FakeServices fakes;
   keyloft::QtTooltips tooltips;

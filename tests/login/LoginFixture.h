@@ -13,6 +13,7 @@
 #include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
+#include "tests/support/Locked.h"
 
 namespace keyloft::test {
 
@@ -29,7 +30,8 @@ class LoginFixture : public testing::Test {
   void MakeUsers(const std::vector<std::string>& names) {
     std::filesystem::create_directories(db_.DbFolder());
     for (const auto& name : names)
-      db_.WriteRecord({"hint " + name, name, "pw " + name, "", "", ""}, db_.UserFile(NextNumber()), 0);
+      db_.WriteRecord(test::Locked(db_), {"hint " + name, name, "pw " + name, "", "", ""}, db_.UserFile(NextNumber()),
+                      0);
   }
 
   std::int32_t NextNumber() const {

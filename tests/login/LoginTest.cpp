@@ -7,6 +7,7 @@
 #include "platform/OsFile.h"
 #include "store/KeyTables.h"
 #include "tests/login/LoginFixture.h"
+#include "tests/support/Locked.h"
 
 namespace keyloft {
 namespace {
@@ -15,19 +16,9 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
-// Every start-up case runs twice: with the user files read by the start-up
-// itself, and read beforehand on a thread of their own, as KLFVAULT does while
-// it makes its windows.
-class StartUpAndLogin : public test::LoginFixture, public testing::WithParamInterface<bool> {
- protected:
-  bool StartUp(LoginContext& context) {
-    if (!GetParam()) return test::LoginFixture::StartUp(context);
-    StartUpRead early(context.db.AppFolder());
-    return keyloft::StartUp(context, registry_, &early);
-  }
-};
+using StartUpAndLogin = test::LoginFixture;
 
-TEST_P(StartUpAndLogin, NoUsersGiveThePlaceholderAndTheNoUserMessage) {
+TEST_F(StartUpAndLogin, NoUsersGiveThePlaceholderAndTheNoUserMessage) {
   ASSERT_TRUE(StartUp(context_));
   EXPECT_TRUE(std::filesystem::is_directory(db_.DbFolder()));
   EXPECT_EQ(Entries(), std::vector<std::string>{"<Please Create a New Account>"});
@@ -41,7 +32,7 @@ TEST_P(StartUpAndLogin, NoUsersGiveThePlaceholderAndTheNoUserMessage) {
   EXPECT_EQ(fakes_.waitCursor.depth, 0);
 }
 
-TEST_P(StartUpAndLogin, TheIdFilePreselectsTheLastUser) {
+TEST_F(StartUpAndLogin, TheIdFilePreselectsTheLastUser) {
   MakeUsers({"ann", "bob", "cy"});
   struct Case {
     const char* what;
@@ -68,10 +59,10 @@ TEST_P(StartUpAndLogin, TheIdFilePreselectsTheLastUser) {
   }
 }
 
-TEST_P(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
+TEST_F(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
   std::filesystem::create_directories(db_.DbFolder());
-  db_.WriteRecord({"", "ann", " Secret ", "", "", ""}, db_.UserFile(0), 0);
-  db_.WriteRecord({"", "empty", "", "", "", ""}, db_.UserFile(1), 0);
+  db_.WriteRecord(test::Locked(db_), {"", "ann", " Secret ", "", "", ""}, db_.UserFile(0), 0);
+  db_.WriteRecord(test::Locked(db_), {"", "empty", "", "", "", ""}, db_.UserFile(1), 0);
   ASSERT_TRUE(StartUp(context_));
   struct Case {
     int user;
@@ -93,7 +84,7 @@ TEST_P(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
     if (c.outcome == LoginOutcome::Kind::LoggedIn) {
       EXPECT_EQ(outcome.user, c.user);
       EXPECT_TRUE(fakes_.messages.shown.empty());
-      EXPECT_EQ(db_.LoadLastUser(), c.user);
+      EXPECT_EQ(db_.LoadLastUser(test::Locked(db_)), c.user);
     } else {
       EXPECT_EQ(LastMessage(), "The password you typed in is incorrect.\r\nPlease try again.");
       EXPECT_EQ(LastTitle(), "Login");
@@ -101,7 +92,7 @@ TEST_P(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
   }
 }
 
-TEST_P(StartUpAndLogin, TheLastLoginIsPreselectedAtTheNextStart) {
+TEST_F(StartUpAndLogin, TheLastLoginIsPreselectedAtTheNextStart) {
   MakeUsers({"ann", "bob", "cy"});
   ASSERT_TRUE(StartUp(context_));
   context_.list.Select(1);
@@ -110,7 +101,7 @@ TEST_P(StartUpAndLogin, TheLastLoginIsPreselectedAtTheNextStart) {
   EXPECT_EQ(context_.list.selected(), 1);
 }
 
-TEST_P(StartUpAndLogin, TheListFollowsUserNumbersNotTheFolderOrder) {
+TEST_F(StartUpAndLogin, TheListFollowsUserNumbersNotTheFolderOrder) {
   std::vector<std::string> names;
   for (int i = 0; i < 12; ++i) names.push_back("user" + std::to_string(i));
   MakeUsers(names);
@@ -118,7 +109,7 @@ TEST_P(StartUpAndLogin, TheListFollowsUserNumbersNotTheFolderOrder) {
   EXPECT_EQ(Entries(), names);
 }
 
-TEST_P(StartUpAndLogin, StrayFilesAreIgnoredAndGapsClosedInOrder) {
+TEST_F(StartUpAndLogin, StrayFilesAreIgnoredAndGapsClosedInOrder) {
   MakeUsers({"ann", "bob", "cy", "dee"});
   std::filesystem::remove(db_.UserFile(1));
   WriteBytes(db_.DbFolder() / "temp", "left over");
@@ -134,15 +125,15 @@ TEST_P(StartUpAndLogin, StrayFilesAreIgnoredAndGapsClosedInOrder) {
 // Only user files move to close a gap: a stray file with a user number keeps
 // it and is not counted behind the gap, and the `id` file follows the user it
 // names, so the last user stays preselected.
-TEST_P(StartUpAndLogin, GapsCloseAroundStrayFilesAndTheLastUserMovesWithItsFile) {
+TEST_F(StartUpAndLogin, GapsCloseAroundStrayFilesAndTheLastUserMovesWithItsFile) {
   MakeUsers({"ann", "bob", "cy", "dee"});
   std::filesystem::remove(db_.UserFile(2));
   WriteBytes(db_.UserFile(7), "a stray text file");
-  db_.SaveLastUser(3);
+  db_.SaveLastUser(test::Locked(db_), 3);
   ASSERT_TRUE(StartUp(context_));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "bob", "dee"}));
   EXPECT_EQ(context_.list.selected(), 2);
-  EXPECT_EQ(db_.LoadLastUser(), 2);
+  EXPECT_EQ(db_.LoadLastUser(test::Locked(db_)), 2);
   EXPECT_EQ(ReadBytes(db_.UserFile(7)), "a stray text file");
 
   // A stray file within the numbering keeps its number; the user behind it
@@ -159,7 +150,7 @@ TEST_P(StartUpAndLogin, GapsCloseAroundStrayFilesAndTheLastUserMovesWithItsFile)
 // What a killed run left behind is set right at the next start: its temp
 // files are removed and a record it was appending is cut off. A temp file of
 // this run (that is, of another process at work right now) is left alone.
-TEST_P(StartUpAndLogin, LeftoversOfAKilledRunAreRemovedAtTheNextStart) {
+TEST_F(StartUpAndLogin, LeftoversOfAKilledRunAreRemovedAtTheNextStart) {
   MakeUsers({"ann", "bob"});
   const auto stale = db_.DbFolder() / "1.tmp-00112233445566ff";
   const auto fresh = db_.DbFolder() / "1.tmp-ffeeddccbbaa9988";
@@ -177,12 +168,12 @@ TEST_P(StartUpAndLogin, LeftoversOfAKilledRunAreRemovedAtTheNextStart) {
 
 // A user file written with another key table is listed as such, kept, and
 // cannot log in; the others can.
-TEST_P(StartUpAndLogin, AUserOfAnotherKeyTableIsListedAsSuchAndRefused) {
+TEST_F(StartUpAndLogin, AUserOfAnotherKeyTableIsListedAsSuchAndRefused) {
   MakeUsers({"ann", "bob"});
   const TempFolder other;
   KeyTables::Random().WriteNewFile(other.path() / kKeyTableFileName);
   LoadKeyTables(other.path());
-  db_.WriteRecord({"hint", "eve", "pw eve", "", "", ""}, db_.UserFile(2), 0);
+  db_.WriteRecord(test::Locked(db_), {"hint", "eve", "pw eve", "", "", ""}, db_.UserFile(2), 0);
   LoadKeyTables(other.path() / "no-such-folder");
 
   ASSERT_TRUE(StartUp(context_));
@@ -202,7 +193,7 @@ TEST_P(StartUpAndLogin, AUserOfAnotherKeyTableIsListedAsSuchAndRefused) {
   EXPECT_EQ(LoginNow(context_, "pw bob").kind, LoginOutcome::Kind::LoggedIn);
 }
 
-TEST_P(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {
+TEST_F(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {
   MakeUsers({"ann", "bob", "cy"});
   WriteBytes(db_.UserFile(1), "too short");
   ASSERT_TRUE(StartUp(context_));
@@ -220,7 +211,7 @@ TEST_P(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {
 // Many users are tidied and read on two threads: the list still follows the
 // user numbers, each slot holds its own user, damaged files are listed in
 // their places, and records cut short at the ends of files are cut off.
-TEST_P(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
+TEST_F(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
   std::vector<std::string> names;
   for (int i = 0; i < 300; ++i) names.push_back("user " + std::to_string(i));
   MakeUsers(names);
@@ -233,7 +224,7 @@ TEST_P(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
   KeyTables::Random().WriteNewFile(other.path() / kKeyTableFileName);
   LoadKeyTables(other.path());
   std::filesystem::remove(db_.UserFile(200));
-  db_.WriteRecord({"hint", "eve", "pw eve", "", "", ""}, db_.UserFile(200), 0);
+  db_.WriteRecord(test::Locked(db_), {"hint", "eve", "pw eve", "", "", ""}, db_.UserFile(200), 0);
   LoadKeyTables(other.path() / "no-such-folder");
 
   ASSERT_TRUE(StartUp(context_));
@@ -254,7 +245,7 @@ TEST_P(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
   EXPECT_EQ(LoginNow(context_, "pw user 250").kind, LoginOutcome::Kind::LoggedIn);
 }
 
-TEST_P(StartUpAndLogin, EveryStartUpRegistersThisAppFoldersImporterForKlfFiles) {
+TEST_F(StartUpAndLogin, EveryStartUpRegistersThisAppFoldersImporterForKlfFiles) {
   ASSERT_TRUE(StartUp(context_));
   const std::vector<std::pair<std::string, std::string>> entries = {
       {"KLF Import", "KLF Document File"},
@@ -270,7 +261,7 @@ TEST_P(StartUpAndLogin, EveryStartUpRegistersThisAppFoldersImporterForKlfFiles) 
   EXPECT_EQ(registry_.published, 2);
 }
 
-TEST_P(StartUpAndLogin, AMissingProgramFileEndsTheStartUpWithItsError) {
+TEST_F(StartUpAndLogin, AMissingProgramFileEndsTheStartUpWithItsError) {
   namespace fs = std::filesystem;
   const struct {
     const char* what;
@@ -307,9 +298,9 @@ TEST_P(StartUpAndLogin, AMissingProgramFileEndsTheStartUpWithItsError) {
   }
 }
 
-TEST_P(StartUpAndLogin, TheHintIsTheSelectedUsersAndEmptyForThePlaceholder) {
+TEST_F(StartUpAndLogin, TheHintIsTheSelectedUsersAndEmptyForThePlaceholder) {
   MakeUsers({"ann", "bob"});
-  db_.WriteRecord({"  blanks around  ", "cy", "pw", "", "", ""}, db_.UserFile(2), 0);
+  db_.WriteRecord(test::Locked(db_), {"  blanks around  ", "cy", "pw", "", "", ""}, db_.UserFile(2), 0);
   ASSERT_TRUE(StartUp(context_));
   const std::pair<int, const char*> cases[] = {{0, "hint ann"}, {2, "blanks around"}, {1, "hint bob"}};
   for (const auto& [user, hint] : cases) {
@@ -323,17 +314,13 @@ TEST_P(StartUpAndLogin, TheHintIsTheSelectedUsersAndEmptyForThePlaceholder) {
   EXPECT_EQ(SelectedHint(context_), "");
 }
 
-TEST_P(StartUpAndLogin, ADbFolderThatCannotBeMadeEndsTheProgramWithAMessage) {
+TEST_F(StartUpAndLogin, ADbFolderThatCannotBeMadeEndsTheProgramWithAMessage) {
   std::filesystem::create_directories(app_.path());
   WriteBytes(db_.DbFolder(), "a file where the folder should be");
   EXPECT_FALSE(StartUp(context_));
   EXPECT_NE(LastMessage().find(os::PathText(db_.DbFolder())), std::string::npos) << LastMessage();
   EXPECT_NE(LastMessage().find("Keyloft will now close."), std::string::npos);
 }
-
-INSTANTIATE_TEST_SUITE_P(UserFiles, StartUpAndLogin, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
-  return info.param ? "ReadEarly" : "ReadAtStartUp";
-});
 
 }  // namespace
 }  // namespace keyloft

@@ -22,6 +22,7 @@
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
+#include "tests/support/Locked.h"
 #include "tests/support/Widgets.h"
 
 namespace keyloft {
@@ -38,7 +39,7 @@ class LoginWindow : public testing::Test {
     std::filesystem::create_directories(db_.DbFolder());
     std::int32_t n = 0;
     while (std::filesystem::exists(db_.UserFile(n))) ++n;
-    db_.WriteRecord({hint, name, password, "", "", ""}, db_.UserFile(n), 0);
+    db_.WriteRecord(test::Locked(db_), {hint, name, password, "", "", ""}, db_.UserFile(n), 0);
   }
 
   frmLogin* Open() {
@@ -209,7 +210,7 @@ TEST_F(LoginWindow, AListChangedByAnotherWindowIsShownAnewWhenItRefusesADelete) 
   auto* users = Find<QComboBox>(window, "cmbUsers");
   users->setCurrentIndex(1);
   Database other(app_.path());
-  other.DeleteUserFile(other.UserFile(0), 0, 3);
+  other.DeleteUserFile(test::Locked(other), other.UserFile(0), 0, 3);
   Find<QLineEdit>(window, "txtPassword")->setText("pw bob");
   fakes_.messages.answers = {MessageBox::Answer::Yes, MessageBox::Answer::Yes};
 

@@ -3,6 +3,7 @@
 #include "login/Login.h"
 #include "login/LoginInformation.h"
 #include "tests/login/LoginFixture.h"
+#include "tests/support/Locked.h"
 
 namespace keyloft {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(UserDialogs, The1002ndUserIsRefused) {
 TEST_F(UserDialogs, SaveLoginInfoRewritesTheUserRecordOnly) {
   MakeUsers({"ann"});
   const auto file = db_.UserFile(0);
-  db_.WriteRecord({"title", "u", "p", "w", "e", "n"}, file, 2);
+  db_.WriteRecord(test::Locked(db_), {"title", "u", "p", "w", "e", "n"}, file, 2);
   const std::string accountBytes = ReadBytes(file).substr(3800);
   ShownUserFile user(file, UserIdentity::Read(file));
   LoginInformation info(db_, user, fakes_.services);

@@ -23,6 +23,7 @@
 #include "store/database.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
+#include "tests/support/Locked.h"
 #include "tests/support/Render.h"
 #include "tests/support/TempHome.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(db.DbFolder());
   for (int i = 0; i < 40; ++i)
     db.WriteRecord(
+        keyloft::test::Locked(db),
         {"The name of my first dog, then the year we moved", "user " + std::to_string(i), "secret", "", "", ""},
         db.UserFile(i), 0);
   frmLogin* login = OpenLogin(db, fakes);

@@ -12,6 +12,7 @@
 #include "platform/TempFile.h"
 #include "store/KeyTables.h"
 #include "tests/login/LoginFixture.h"
+#include "tests/support/Locked.h"
 
 namespace keyloft {
 namespace {
@@ -92,7 +93,8 @@ TEST_F(UserManagement, AStaleListActsOnNoOtherUserAndIsLoadedAnew) {
     ASSERT_TRUE(StartUp(context_));
     context_.list.Select(1);
     Database other(app_.path());
-    other.DeleteUserFile(other.UserFile(0), 0, 3);  // another window deletes alice: bob is user 0 now
+    other.DeleteUserFile(test::Locked(other), other.UserFile(0), 0,
+                         3);  // another window deletes alice: bob is user 0 now
     const auto before = Files();
     fakes_.messages.shown.clear();
 
@@ -128,7 +130,9 @@ TEST_F(UserManagement, AUserFileThatCannotBeReadIsDeletedAfterTwoWarningsInstead
 TEST_F(UserManagement, AUserAddedAfterAnotherWindowsChangeTakesTheNextNumberAndTheListIsLoadedAnew) {
   MakeUsers({"ann", "bob"});
   ASSERT_TRUE(StartUp(context_));
-  Database(app_.path()).WriteRecord({"", "zed", "pw", "", "", ""}, db_.UserFile(2), 0);  // another window's new user
+  Database(app_.path())
+      .WriteRecord(test::Locked(Database(app_.path())), {"", "zed", "pw", "", "", ""}, db_.UserFile(2),
+                   0);  // another window's new user
 
   ASSERT_TRUE(CreateUser(context_, "new", "pw", "pw", ""));
 
@@ -150,7 +154,7 @@ TEST_F(UserManagement, DeleteRenumbersTheLaterUsersAndSelectsTheLast) {
   EXPECT_EQ(context_.list.selected(), 2);
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(1), 1).Field(2), "u2");
   EXPECT_FALSE(std::filesystem::exists(db_.UserFile(3)));
-  EXPECT_EQ(db_.LoadLastUser(), 3);  // the id file is not changed; the next start selects user 0
+  EXPECT_EQ(db_.LoadLastUser(test::Locked(db_)), 3);  // the id file is not changed; the next start selects user 0
 }
 
 TEST_F(UserManagement, DeletingTheOnlyUserBringsBackThePlaceholder) {
@@ -166,7 +170,7 @@ TEST_F(UserManagement, DeletingTheOnlyUserBringsBackThePlaceholder) {
 
 TEST_F(UserManagement, ExportThenImportAddsAnIdenticalUser) {
   MakeUsers({"ann"});
-  db_.WriteRecord({"account", "me", "secret", "site", "mail", "notes"}, db_.UserFile(0), 2);
+  db_.WriteRecord(test::Locked(db_), {"account", "me", "secret", "site", "mail", "notes"}, db_.UserFile(0), 2);
   ASSERT_TRUE(StartUp(context_));
   const auto exported = app_.path() / "ann.klf";
   fakes_.files.answers = {exported};
@@ -297,7 +301,7 @@ TEST_F(UserManagement, ImportRefusesWhatIsNotAnExportedUserFile) {
   std::string badSalt = good;
   badSalt[3] = ' ';
   const auto blank = app_.path() / "blank";
-  db_.WriteRecord({"", "   ", "pw", "", "", ""}, blank, 0);
+  db_.WriteRecord(test::Locked(db_), {"", "   ", "pw", "", "", ""}, blank, 0);
   // Far too large to be a user, and never read into memory whole.
   const auto huge = candidate("huge.klf", good);
   std::filesystem::resize_file(huge, (kMaxImportBytes / kRecordSize + 1) * kRecordSize);
@@ -306,7 +310,7 @@ TEST_F(UserManagement, ImportRefusesWhatIsNotAnExportedUserFile) {
     const test::TempFolder tables;
     KeyTables::Random().WriteNewFile(tables.path() / kKeyTableFileName);
     LoadKeyTables(tables.path());
-    db_.WriteRecord({"hint", "eve", "pw eve", "", "", ""}, other, 0);
+    db_.WriteRecord(test::Locked(db_), {"hint", "eve", "pw eve", "", "", ""}, other, 0);
     LoadKeyTables(tables.path() / "no-such-folder");
   }
   struct Case {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/Error.h"
+#include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "tests/support/TempFolder.h"
 

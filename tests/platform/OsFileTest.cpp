@@ -1,6 +1,7 @@
 // The operating-system layer behaves the same on every system: the same error
 // numbers for the same situations, files that others may replace and remove
 // while they are open, and reads at offsets that share no file position.
+#include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 
 #include <gtest/gtest.h>

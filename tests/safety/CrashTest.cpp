@@ -28,6 +28,7 @@
 #include "store/RecordCodec.h"
 #include "store/SaltGenerator.h"
 #include "store/database.h"
+#include "tests/support/Locked.h"
 #include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
 
@@ -149,7 +150,7 @@ class Crash : public testing::Test {
     }
     {
       os::InstallationLock lock(db.DbFolder());
-      TidyUserFolder(db);
+      TidyUserFolder(lock, db);
     }
     State found;
     const auto numbers = db.UserFileNumbers();
@@ -192,7 +193,7 @@ class Crash : public testing::Test {
         {"DeleteRecord",
          [=](Database& db, std::mt19937& random) {
            const int u = pick(random, 0, kUsers - 1);
-           db.DeleteRecord(db.UserFile(u), pick(random, 2, kAccounts + 1));
+           db.DeleteRecord(test::Locked(db), db.UserFile(u), pick(random, 2, kAccounts + 1));
          },
          [=](State s, std::mt19937& random) {
            auto& user = s[static_cast<std::size_t>(pick(random, 0, kUsers - 1))];
@@ -202,7 +203,7 @@ class Crash : public testing::Test {
         {"WriteRecord replacing",
          [=](Database& db, std::mt19937& random) {
            const int u = pick(random, 0, kUsers - 1), r = pick(random, 1, kAccounts + 1);
-           db.WriteRecord(changed(r), db.UserFile(u), r);
+           db.WriteRecord(test::Locked(db), changed(r), db.UserFile(u), r);
          },
          [=](State s, std::mt19937& random) {
            const int u = pick(random, 0, kUsers - 1), r = pick(random, 1, kAccounts + 1);
@@ -211,7 +212,7 @@ class Crash : public testing::Test {
          }},
         {"WriteRecord appending",
          [=](Database& db, std::mt19937& random) {
-           db.WriteRecord(changed(0), db.UserFile(pick(random, 0, kUsers - 1)), kAccounts + 2);
+           db.WriteRecord(test::Locked(db), changed(0), db.UserFile(pick(random, 0, kUsers - 1)), kAccounts + 2);
          },
          [=](State s, std::mt19937& random) {
            s[static_cast<std::size_t>(pick(random, 0, kUsers - 1))].push_back(changed(0));
@@ -219,7 +220,7 @@ class Crash : public testing::Test {
          }},
         {"creating a user",
          [](Database& db, std::mt19937&) {
-           db.WriteRecord({"hint", "new", "password", "", "", ""}, db.UserFile(kUsers), 0);
+           db.WriteRecord(test::Locked(db), {"hint", "new", "password", "", "", ""}, db.UserFile(kUsers), 0);
          },
          [](State s, std::mt19937&) {
            s.push_back({{"hint", "new", "password", "", "", ""}});
@@ -234,7 +235,7 @@ class Crash : public testing::Test {
         {"DeleteUserFile",
          [=](Database& db, std::mt19937& random) {
            const int p = pick(random, 0, kUsers - 1);
-           db.DeleteUserFile(db.UserFile(p), p, kUsers);
+           db.DeleteUserFile(test::Locked(db), db.UserFile(p), p, kUsers);
          },
          [=](State s, std::mt19937& random) {
            s.erase(s.begin() + pick(random, 0, kUsers - 1));

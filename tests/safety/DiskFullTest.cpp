@@ -17,6 +17,7 @@
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "store/database.h"
+#include "tests/support/Locked.h"
 #include "tests/support/TempFolder.h"
 
 namespace keyloft {
@@ -68,8 +69,8 @@ class DiskFull : public testing::Test {
 TEST_F(DiskFull, AppendAndCreateLeaveEveryFileAsTheyWere) {
   Database db(disk_);
   std::filesystem::create_directory(db.DbFolder());
-  db.WriteRecord({"hint", "ann", "pw", "", "", ""}, db.UserFile(0), 0);
-  db.WriteRecord({"title", "login", "password", "site", "mail", "notes"}, db.UserFile(0), 2);
+  db.WriteRecord(test::Locked(db), {"hint", "ann", "pw", "", "", ""}, db.UserFile(0), 0);
+  db.WriteRecord(test::Locked(db), {"title", "login", "password", "site", "mail", "notes"}, db.UserFile(0), 2);
   Fill();
   const auto before = Snapshot(disk_);
   struct Case {
@@ -79,11 +80,11 @@ TEST_F(DiskFull, AppendAndCreateLeaveEveryFileAsTheyWere) {
   const Case cases[] = {
       {"append",
        [&] {
-         db.WriteRecord({"new", "", "", "", "", ""}, db.UserFile(0), 3);
+         db.WriteRecord(test::Locked(db), {"new", "", "", "", "", ""}, db.UserFile(0), 3);
        }},
       {"create a user",
        [&] {
-         db.WriteRecord({"hint", "bob", "pw", "", "", ""}, db.UserFile(1), 0);
+         db.WriteRecord(test::Locked(db), {"hint", "bob", "pw", "", "", ""}, db.UserFile(1), 0);
        }},
       {"import a user", [&] { CopyToNewFile(db.UserFile(0), db.UserFile(1)); }},
   };

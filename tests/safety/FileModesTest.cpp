@@ -17,6 +17,7 @@
 #include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
+#include "tests/support/Locked.h"
 
 namespace keyloft {
 namespace {
@@ -54,14 +55,14 @@ TEST_F(FileModes, OwnerOnlyOrSharedWithTheGroupOfTheDbFolder) {
       {"installation lock file", [](Database& db) { return ModeOf(db.DbFolder() / os::kLockFileName); }, 0600, 0660},
       {"new user file",
        [](Database& db) {
-         db.WriteRecord({"hint", "ann", "pw", "", "", ""}, db.UserFile(0), 0);
+         db.WriteRecord(test::Locked(db), {"hint", "ann", "pw", "", "", ""}, db.UserFile(0), 0);
          return ModeOf(db.UserFile(0));
        },
        0600, 0660},
       {"user file rewritten through a temp file",
        [](Database& db) {
-         db.WriteRecord({"title", "", "", "", "", ""}, db.UserFile(0), 2);
-         db.DeleteRecord(db.UserFile(0), 2);
+         db.WriteRecord(test::Locked(db), {"title", "", "", "", "", ""}, db.UserFile(0), 2);
+         db.DeleteRecord(test::Locked(db), db.UserFile(0), 2);
          return ModeOf(db.UserFile(0));
        },
        0600, 0660},
@@ -79,7 +80,7 @@ TEST_F(FileModes, OwnerOnlyOrSharedWithTheGroupOfTheDbFolder) {
        0600, 0660},
       {"id file",
        [](Database& db) {
-         db.SaveLastUser(1);
+         db.SaveLastUser(test::Locked(db), 1);
          return ModeOf(db.IdFile());
        },
        0600, 0660},

@@ -11,6 +11,7 @@
 #include "store/KeyTables.h"
 #include "tests/store/SlowCipher.h"
 #include "tests/support/ErrorNumber.h"
+#include "tests/support/Locked.h"
 #include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
 #ifndef _WIN32
@@ -37,16 +38,16 @@ class Store : public testing::Test {
   // A user file with a user record and `accounts` account records.
   std::filesystem::path MakeUser(int number, int accounts) {
     const auto path = db_.UserFile(number);
-    db_.WriteRecord({"hint", "user", "password", "", "", ""}, path, 0);
-    for (int i = 1; i <= accounts; ++i) db_.WriteRecord(Account(i), path, i + 1);
+    db_.WriteRecord(test::Locked(db_), {"hint", "user", "password", "", "", ""}, path, 0);
+    for (int i = 1; i <= accounts; ++i) db_.WriteRecord(test::Locked(db_), Account(i), path, i + 1);
     return path;
   }
 
-  // The names in the `db` folder, sorted.
+  // The names in the `db` folder but the lock file's, sorted.
   std::vector<std::string> DbNames() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(db_.DbFolder()))
-      names.push_back(entry.path().filename().string());
+      if (entry.path().filename() != os::kLockFileName) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -100,7 +101,8 @@ TEST_F(Store, UserRecordAloneHasEmptyAccountFields) {
 TEST_F(Store, TextsAreTrimmedAndCutToTheirWidth) {
   const auto path = db_.UserFile(0);
   const std::string longName(120, 'n');
-  db_.WriteRecord({"  padded hint  ", longName, " inner  space ", "", "", std::string(3001, 'z')}, path, 0);
+  db_.WriteRecord(test::Locked(db_), {"  padded hint  ", longName, " inner  space ", "", "", std::string(3001, 'z')},
+                  path, 0);
   const Record& r = db_.ReadRecord(path, 1);
   EXPECT_EQ(r.Field(1), "padded hint");
   EXPECT_EQ(r.Field(2), std::string(100, 'n'));
@@ -111,7 +113,7 @@ TEST_F(Store, TextsAreTrimmedAndCutToTheirWidth) {
 TEST_F(Store, EveryWriteGetsAFreshSalt) {
   const auto path = MakeUser(0, 1);
   const std::string before = ReadBytes(path);
-  db_.WriteRecord(Account(1), path, 2);
+  db_.WriteRecord(test::Locked(db_), Account(1), path, 2);
   const std::string after = ReadBytes(path);
   EXPECT_EQ(before.substr(0, 3800), after.substr(0, 3800));
   EXPECT_NE(before.substr(3800), after.substr(3800));
@@ -120,7 +122,7 @@ TEST_F(Store, EveryWriteGetsAFreshSalt) {
 
 TEST_F(Store, RewritingTheUserRecordLeavesAccountsReadable) {
   const auto path = MakeUser(0, 3);
-  db_.WriteRecord({"new hint", "new name", "new password", "", "", ""}, path, 1);
+  db_.WriteRecord(test::Locked(db_), {"new hint", "new name", "new password", "", "", ""}, path, 1);
   EXPECT_EQ(db_.ReadRecord(path, 1).Field(2), "new name");
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(db_.ReadRecord(path, i + 1).fields, Account(i));
 }
@@ -149,13 +151,16 @@ TEST_F(Store, BadReadsAndWritesAreErrorsThatChangeNothing) {
       {"read past the end", [&] { db_.ReadRecord(path, 3); }, kErrPastEndOfFile},
       {"read a partial record", [&] { db_.ReadRecord(partial, 3); }, kErrPastEndOfFile},
       {"read record 0", [&] { db_.ReadRecord(path, 0); }, kErrBadRecordNumber},
-      {"create over an existing user", [&] { db_.WriteRecord(Account(9), path, 0); }, kErrFileExists},
-      {"write two past the end", [&] { db_.WriteRecord(Account(9), path, 4); }, kErrBadRecordNumber},
-      {"write a negative record", [&] { db_.WriteRecord(Account(9), path, -1); }, kErrBadRecordNumber},
-      {"write record 2 of a new file", [&] { db_.WriteRecord(Account(9), db_.UserFile(8), 2); }, kErrBadRecordNumber},
+      {"create over an existing user", [&] { db_.WriteRecord(test::Locked(db_), Account(9), path, 0); },
+       kErrFileExists},
+      {"write two past the end", [&] { db_.WriteRecord(test::Locked(db_), Account(9), path, 4); }, kErrBadRecordNumber},
+      {"write a negative record", [&] { db_.WriteRecord(test::Locked(db_), Account(9), path, -1); },
+       kErrBadRecordNumber},
+      {"write record 2 of a new file", [&] { db_.WriteRecord(test::Locked(db_), Account(9), db_.UserFile(8), 2); },
+       kErrBadRecordNumber},
       {"write an unstorable character",
        [&] {
-         db_.WriteRecord({"t", "\xE4\xB8\xAD", "", "", "", ""}, path, 2);
+         db_.WriteRecord(test::Locked(db_), {"t", "\xE4\xB8\xAD", "", "", "", ""}, path, 2);
        },
        kErrInvalidArgument},
   };
@@ -193,7 +198,7 @@ TEST_F(Store, DeleteRecordKeepsTheOthersInOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.records << " records, delete " << c.deleted);
     const auto path = MakeUser(0, c.records - 1);
-    db_.DeleteRecord(path, c.deleted);
+    db_.DeleteRecord(test::Locked(db_), path, c.deleted);
     EXPECT_EQ(std::filesystem::file_size(path), 3800u * (c.kept.size() + 1));
     EXPECT_EQ(db_.ReadRecord(path, 1).Field(2), "user");
     for (std::size_t i = 0; i < c.kept.size(); ++i)
@@ -209,9 +214,9 @@ TEST_F(Store, AnotherOperationsTempFileIsLeftAlone) {
   const auto path = MakeUser(0, 2);
   const auto other = db_.DbFolder() / "0.tmp-0123456789abcdef";
   WriteBytes(other, "being written by another process");
-  db_.DeleteRecord(path, 2);
-  db_.WriteRecord(Account(7), path, 2);
-  db_.WriteRecord(Account(8), path, 3);
+  db_.DeleteRecord(test::Locked(db_), path, 2);
+  db_.WriteRecord(test::Locked(db_), Account(7), path, 2);
+  db_.WriteRecord(test::Locked(db_), Account(8), path, 3);
   EXPECT_EQ(ReadBytes(other), "being written by another process");
   EXPECT_EQ(DbNames(), (std::vector<std::string>{"0", "0.tmp-0123456789abcdef"}));
   EXPECT_EQ(db_.ReadRecord(path, 3).fields, Account(8));
@@ -231,10 +236,10 @@ TEST_F(Store, FailedWritesLeaveEveryFileAsItWas) {
     rlim_t limit;
   };
   const Case cases[] = {
-      {"append", [&] { db_.WriteRecord(Account(9), path, 5); }, 15200 + 2120},
-      {"replace", [&] { db_.WriteRecord(Account(9), path, 2); }, 10000},
-      {"delete a record", [&] { db_.DeleteRecord(path, 2); }, 5000},
-      {"create", [&] { db_.WriteRecord(Account(9), db_.UserFile(1), 0); }, 2000},
+      {"append", [&] { db_.WriteRecord(test::Locked(db_), Account(9), path, 5); }, 15200 + 2120},
+      {"replace", [&] { db_.WriteRecord(test::Locked(db_), Account(9), path, 2); }, 10000},
+      {"delete a record", [&] { db_.DeleteRecord(test::Locked(db_), path, 2); }, 5000},
+      {"create", [&] { db_.WriteRecord(test::Locked(db_), Account(9), db_.UserFile(1), 0); }, 2000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,7 +266,10 @@ TEST_F(Store, AFailedRewriteOfManyChunksLeavesTheFileAsItWas) {
       int number = 0;
       {
         test::FileSizeLimit fileSizeLimit(limit);
-        number = ErrorNumber([&] { deleting ? db_.DeleteRecord(path, 2) : db_.WriteRecord(Account(9), path, 200); });
+        number = ErrorNumber([&] {
+          deleting ? db_.DeleteRecord(test::Locked(db_), path, 2)
+                   : db_.WriteRecord(test::Locked(db_), Account(9), path, 200);
+        });
       }
       EXPECT_EQ(number, kErrDiskFull);
       EXPECT_TRUE(ReadBytes(path) == original);
@@ -284,10 +292,10 @@ TEST_F(Store, APartialRecordAtTheEndIsNeverARecord) {
     std::size_t records;
   };
   const Case cases[] = {
-      {"append", [&] { db_.WriteRecord(Account(2), path, 3); }, 3},
-      {"replace", [&] { db_.WriteRecord(Account(1), path, 2); }, 2},
-      {"delete a record", [&] { db_.DeleteRecord(path, 3); }, 2},
-      {"cut", [&] { Database::CutPartialRecord(path); }, 2},
+      {"append", [&] { db_.WriteRecord(test::Locked(db_), Account(2), path, 3); }, 3},
+      {"replace", [&] { db_.WriteRecord(test::Locked(db_), Account(1), path, 2); }, 2},
+      {"delete a record", [&] { db_.DeleteRecord(test::Locked(db_), path, 3); }, 2},
+      {"cut", [&] { Database::CutPartialRecord(test::Locked(db_), path); }, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -297,7 +305,7 @@ TEST_F(Store, APartialRecordAtTheEndIsNeverARecord) {
     EXPECT_EQ(db_.ReadRecord(path, 2).fields, Account(1));
   }
   WriteBytes(path, "short");
-  Database::CutPartialRecord(path);
+  Database::CutPartialRecord(test::Locked(db_), path);
   EXPECT_EQ(ReadBytes(path), "short");
 }
 
@@ -333,23 +341,25 @@ TEST_F(Store, OnlyFilesOfWholeRecordsWithASaltAreRecordFiles) {
 }
 
 TEST_F(Store, DeleteUserFileRenumbersTheLaterUsers) {
-  for (int i = 0; i < 4; ++i) db_.WriteRecord({"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
-  db_.DeleteUserFile(db_.UserFile(1), 1, 4);
+  for (int i = 0; i < 4; ++i)
+    db_.WriteRecord(test::Locked(db_), {"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
+  db_.DeleteUserFile(test::Locked(db_), db_.UserFile(1), 1, 4);
   const char* names[] = {"user 0", "user 2", "user 3"};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(db_.ReadRecord(db_.UserFile(i), 1).Field(2), names[i]);
   EXPECT_FALSE(std::filesystem::exists(db_.UserFile(3)));
 
-  db_.DeleteUserFile(db_.UserFile(2), 2, 3);  // the last user: nothing renamed
+  db_.DeleteUserFile(test::Locked(db_), db_.UserFile(2), 2, 3);  // the last user: nothing renamed
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(1), 1).Field(2), "user 2");
-  db_.DeleteUserFile(db_.UserFile(1), 1, 2);
-  db_.DeleteUserFile(db_.UserFile(0), 0, 1);
-  EXPECT_TRUE(std::filesystem::is_empty(db_.DbFolder()));
+  db_.DeleteUserFile(test::Locked(db_), db_.UserFile(1), 1, 2);
+  db_.DeleteUserFile(test::Locked(db_), db_.UserFile(0), 0, 1);
+  EXPECT_TRUE(DbNames().empty());
 }
 
 TEST_F(Store, FailedRenameLosesNoUserFileAndSaysWhich) {
-  for (int i : {0, 1, 3}) db_.WriteRecord({"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
+  for (int i : {0, 1, 3})
+    db_.WriteRecord(test::Locked(db_), {"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
   try {
-    db_.DeleteUserFile(db_.UserFile(0), 0, 4);  // file 2 is missing
+    db_.DeleteUserFile(test::Locked(db_), db_.UserFile(0), 0, 4);  // file 2 is missing
     FAIL() << "no error";
   } catch (const Error& e) {
     const std::string message = e.what();
@@ -360,8 +370,9 @@ TEST_F(Store, FailedRenameLosesNoUserFileAndSaysWhich) {
 }
 
 TEST_F(Store, RenamingNeverOverwritesAnExistingUser) {
-  for (int i : {0, 1, 2}) db_.WriteRecord({"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
-  EXPECT_EQ(ErrorNumber([&] { db_.DeleteUserFile(db_.UserFile(2), 0, 3); }), kErrFileExists);
+  for (int i : {0, 1, 2})
+    db_.WriteRecord(test::Locked(db_), {"", "user " + std::to_string(i), "pw", "", "", ""}, db_.UserFile(i), 0);
+  EXPECT_EQ(ErrorNumber([&] { db_.DeleteUserFile(test::Locked(db_), db_.UserFile(2), 0, 3); }), kErrFileExists);
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(0), 1).Field(2), "user 0");
   EXPECT_EQ(db_.ReadRecord(db_.UserFile(1), 1).Field(2), "user 1");
 }
@@ -375,14 +386,14 @@ TEST_F(Store, IdFileHoldsFourLittleEndianBytes) {
                         {1000, std::string("\xE8\x03\x00\x00", 4)},
                         {-2, std::string("\xFE\xFF\xFF\xFF", 4)}};
   for (const auto& c : cases) {
-    db_.SaveLastUser(c.user);
+    db_.SaveLastUser(test::Locked(db_), c.user);
     EXPECT_EQ(ReadBytes(db_.IdFile()), c.bytes);
-    EXPECT_EQ(db_.LoadLastUser(), c.user);
+    EXPECT_EQ(db_.LoadLastUser(test::Locked(db_)), c.user);
   }
 }
 
 TEST_F(Store, MissingIdFileIsCreatedEmptyAndReadsAsZero) {
-  EXPECT_EQ(db_.LoadLastUser(), 0);
+  EXPECT_EQ(db_.LoadLastUser(test::Locked(db_)), 0);
   EXPECT_TRUE(std::filesystem::exists(db_.IdFile()));
   EXPECT_EQ(std::filesystem::file_size(db_.IdFile()), 0u);
 }

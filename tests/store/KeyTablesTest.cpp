@@ -12,6 +12,7 @@
 #include "store/DeclareETC.h"
 #include "store/Encryption.h"
 #include "store/database.h"
+#include "tests/support/Locked.h"
 #include "tests/support/TempFolder.h"
 
 namespace keyloft {
@@ -70,7 +71,7 @@ TEST_F(KeyTableFile, AFileMadeByTheProgramIsUsedByTheStore) {
   std::filesystem::create_directories(folder_.path() / "db");
   Database db(folder_.path());
   const auto user = db.UserFile(0);
-  db.WriteRecord({"hint", "alice", "secret", "", "", ""}, user, 0);
+  db.WriteRecord(test::Locked(db), {"hint", "alice", "secret", "", "", ""}, user, 0);
   EXPECT_EQ(db.ReadRecord(user, 1).Field(3), "secret");
   EXPECT_FALSE(WrittenWithOtherKeyTable(db.CurrentRecord()));
 
