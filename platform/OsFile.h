@@ -61,10 +61,15 @@ class File {
   std::intptr_t handle_;  // the system's file descriptor or handle
 };
 
-// Renames in one atomic step, replacing a file at `to`.
-void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
-// Renames, failing with kErrFileExists when `to` exists (nothing is replaced).
-void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames in one atomic step, replacing a file at `to`. A failure names both
+// paths, or says "Cannot write" `shownAs` when that is given: a scratch file
+// is named by the file it stands for.
+void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const std::filesystem::path& shownAs = {});
+// Renames, failing with kErrFileExists when `to` exists (nothing is
+// replaced); failures as RenameReplacing's.
+void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const std::filesystem::path& shownAs = {});
 // Creates a folder for its owner alone. An existing folder is no error; it
 // only loses any access for others, which a folder of user files never needs.
 void CreateOwnerFolder(const std::filesystem::path& folder);

@@ -149,16 +149,28 @@ InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::c
 
 InstallationLock::~InstallationLock() { ::close(static_cast<int>(handle_)); }
 
-void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename \"" + PathText(from) + "\" to", to, errno);
+namespace {
+
+[[noreturn]] void RenameFailed(const std::filesystem::path& from, const std::filesystem::path& to,
+                               const std::filesystem::path& shownAs, int err) {
+  if (!shownAs.empty()) Fail("Cannot write", shownAs, err);
+  Fail("Cannot rename \"" + PathText(from) + "\" to", to, err);
 }
 
-void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+}  // namespace
+
+void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const std::filesystem::path& shownAs) {
+  if (::rename(from.c_str(), to.c_str()) != 0) RenameFailed(from, to, shownAs, errno);
+}
+
+void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const std::filesystem::path& shownAs) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
-  if (errno != EINVAL && errno != ENOSYS) Fail("Cannot rename \"" + PathText(from) + "\" to", to, errno);
+  if (errno != EINVAL && errno != ENOSYS) RenameFailed(from, to, shownAs, errno);
   // The file system cannot rename without replacing: a hard link refuses an
   // existing name just the same.
-  if (::link(from.c_str(), to.c_str()) != 0) Fail("Cannot rename \"" + PathText(from) + "\" to", to, errno);
+  if (::link(from.c_str(), to.c_str()) != 0) RenameFailed(from, to, shownAs, errno);
   if (::unlink(from.c_str()) != 0) Fail("Cannot remove the old name", from, errno);
 }
 

@@ -278,7 +278,18 @@ InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::c
 // Closing the handle releases the lock.
 InstallationLock::~InstallationLock() { CloseHandle(Handle(handle_)); }
 
-void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+namespace {
+
+[[noreturn]] void RenameFailed(const std::filesystem::path& from, const std::filesystem::path& to,
+                               const std::filesystem::path& shownAs, DWORD err) {
+  if (!shownAs.empty()) Fail("Cannot write", shownAs, err);
+  Fail("Cannot rename \"" + PathText(from) + "\" to", to, err);
+}
+
+}  // namespace
+
+void RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const std::filesystem::path& shownAs) {
   const bool renamed = RetryingBusyNames([&] {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     // A rename over a file that another process has open is refused even
@@ -294,12 +305,13 @@ void RenameReplacing(const std::filesystem::path& from, const std::filesystem::p
     }
     return ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
   });
-  if (!renamed) Fail("Cannot rename \"" + PathText(from) + "\" to", to, GetLastError());
+  if (!renamed) RenameFailed(from, to, shownAs, GetLastError());
 }
 
-void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const std::filesystem::path& shownAs) {
   if (!RetryingBusyNames([&] { return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH); }))
-    Fail("Cannot rename \"" + PathText(from) + "\" to", to, GetLastError());
+    RenameFailed(from, to, shownAs, GetLastError());
 }
 
 void CreateOwnerFolder(const std::filesystem::path& folder) {

@@ -54,18 +54,11 @@ void TempFile::Move(bool replace) {
   file_->Flush();
   // Some systems cannot rename a file that is open.
   file_.reset();
-  try {
-    if (replace)
-      RenameReplacing(path_, target_);
-    else
-      RenameNoReplace(path_, target_);
-  } catch (const Error& e) {
-    // The scratch name means nothing to the user: the message names the target.
-    std::string message = e.what();
-    const std::string renaming = "Cannot rename \"" + PathText(path_) + "\" to";
-    if (message.starts_with(renaming)) message.replace(0, renaming.size(), "Cannot write");
-    throw Error(e.number(), message);
-  }
+  // The scratch name means nothing to the user: a failure names the target.
+  if (replace)
+    RenameReplacing(path_, target_, target_);
+  else
+    RenameNoReplace(path_, target_, target_);
   moved_ = true;
   FlushFolder(FolderOf(target_));
 }

@@ -20,18 +20,25 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
   const std::filesystem::path appFolder(QCoreApplication::applicationDirPath().toStdU16String());
 
-  try {
-    keyloft::LoadKeyTables(appFolder);
-  } catch (const keyloft::Error& e) {
-    keyloft::QtMessageBox().ShowError(e.number(), e.what());
-    return 1;
-  }
   keyloft::QtServices desktop;
   keyloft::QtTooltips tooltips;
   keyloft::Database db(appFolder);
-  auto* window = new keyloft::importer::frmMain(db, desktop.services(), tooltips);
-  if (!window->Load(tokens)) {
+  keyloft::importer::frmMain* window = nullptr;
+  // Whatever keeps the program from starting is shown before it ends.
+  try {
+    keyloft::LoadKeyTables(appFolder);
+    window = new keyloft::importer::frmMain(db, desktop.services(), tooltips);
+    if (!window->Load(tokens)) {
+      delete window;
+      return 1;
+    }
+  } catch (const keyloft::Error& e) {
     delete window;
+    keyloft::QtMessageBox().ShowError(e.number(), e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    delete window;
+    keyloft::QtMessageBox().ShowFailure("The importer could not start: ", e);
     return 1;
   }
   window->show();
