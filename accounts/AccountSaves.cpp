@@ -54,12 +54,20 @@ SaveOutcome AccountSaves::NextFrame(const AccountRow& typed) {
 
 std::optional<AccountRow> AccountSaves::ReadForEdit(int r) {
   WaitCursorScope wait(services_.waitCursor);
+  std::optional<AccountRow> row;
   try {
-    return RowFromRecord(db_.ReadRecord(user_.Path(), r + 1).fields);
+    // Record r + 1 is row r only while the file is the one the list shows.
+    if (!user_.IfStillShown(list_.Count() + 1, [&](const os::InstallationLock&) {
+          row = RowFromRecord(db_.ReadRecord(user_.Path(), r + 1).fields);
+        })) {
+      user_.SayChangedElsewhere(services_.messages, "Edit Account");
+      return std::nullopt;
+    }
   } catch (const std::exception& e) {
     services_.messages.ShowFailure("The account could not be read: ", e, "Edit Account");
     return std::nullopt;
   }
+  return row;
 }
 
 SaveOutcome AccountSaves::SaveEdit(int r, const AccountRow& typed) {

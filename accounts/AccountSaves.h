@@ -28,7 +28,8 @@ class AccountSaves {
   SaveOutcome NextFrame(const AccountRow& typed);
 
   // The account of row r as the file holds it, for the edit-account dialog;
-  // nothing, after a message, when it cannot be read.
+  // nothing, after a message, when it cannot be read or the file is no
+  // longer the one the list shows.
   std::optional<AccountRow> ReadForEdit(int r);
   // Rewrites record r + 1 in place with the typed account (trimmed) and
   // replaces row r.

@@ -30,7 +30,8 @@ bool Importer::StartUp(const std::vector<std::string>& tokens) {
                   kTitle);
     return false;
   }
-  myKLFfile_ = FromUtf8(file);
+  // The file the desktop opened may be a link; Keyloft opens no link itself.
+  myKLFfile_ = os::ResolvedPath(FromUtf8(file));
   WaitCursorScope wait(services_.waitCursor);
   try {
     if (const auto refusal = ExportedUserFileRefusal(db_, myKLFfile_)) {

@@ -19,6 +19,7 @@ UserIdentity UserIdentity::Read(const std::filesystem::path& userFile, std::stri
     const os::File file(userFile, os::File::Access::Read);
     bytes.resize(kRecordSize);
     bytes.resize(file.ReadAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size())));
+    identity.file_ = file.Identity();
     identity.record1_ = CompactRecord(bytes);
     identity.error_ = 0;
   } catch (const Error& e) {

@@ -9,6 +9,7 @@
 
 #include "platform/InstallationLock.h"
 #include "platform/MessageBox.h"
+#include "platform/OsFile.h"
 
 namespace keyloft {
 
@@ -18,11 +19,15 @@ inline constexpr char kChangedElsewhereMessage[] =
     "The user files were changed by another Keyloft window, so nothing was changed here. The users are shown again "
     "as they are now.";
 
-// Record 1 of a user file as a window read it, byte for byte: the first 3800
-// bytes of the file (fewer when it is shorter), or the number of the error
-// that kept them from being read. Every write of a user record gives it a
-// fresh salt, so while these bytes stay the same the file holds the same
-// user, unchanged. Windows know their users by them, not only by number.
+// A user file as a window read it: which file the path named and its record
+// 1 byte for byte (the first 3800 bytes of the file, fewer when it is
+// shorter), or the number of the error that kept them from being read. Every
+// write of a user record and every rewrite of a file gives record 1 a fresh
+// salt, and every rewrite makes a new file, so while both stay the same the
+// file holds the same user, with the same records in the same places but
+// for appended ones. Two users imported from one exported file have the same
+// record 1 but are different files. Windows know their users by this, not
+// only by number.
 // The bytes are kept in the store's compact form, which tells the same
 // records apart: a thousand users cost a few hundred bytes each, not 3800.
 class UserIdentity {
@@ -39,6 +44,7 @@ class UserIdentity {
   bool operator==(const UserIdentity&) const = default;
 
  private:
+  os::FileIdentity file_;
   std::string record1_;  // compact
   int error_ = -1;       // 0 once read; -1 while nothing has been read
 };

@@ -104,8 +104,10 @@ void ExportUser(LoginContext& context) {
 
 void ImportUser(LoginContext& context, const std::function<void()>& showList) {
   auto& messages = context.services.messages;
-  const auto source = context.services.files.Show(TransferDialog(FileDialogSettings::Kind::Open, "Import User", ""));
+  auto source = context.services.files.Show(TransferDialog(FileDialogSettings::Kind::Open, "Import User", ""));
   if (!source) return;
+  // The chosen file may be a link; Keyloft opens no link itself.
+  source = os::ResolvedPath(*source);
   try {
     WaitCursorScope wait(context.services.waitCursor);
     Installation installed;

@@ -28,7 +28,8 @@ class InstallationLock {
   ~InstallationLock();
 
  private:
-  std::intptr_t handle_;
+  std::intptr_t handle_;        // the lock file's
+  std::intptr_t folderHandle_;  // the `db` folder's, where the system has one
 };
 // The lock file's name in the `db` folder; never a user number.
 inline constexpr char kLockFileName[] = "keyloft.lock";

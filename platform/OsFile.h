@@ -23,8 +23,21 @@ enum class Sharing { Owner, Group };
 // Group when the folder grants its group read, write and search access.
 Sharing SharingOf(const std::filesystem::path& folder);
 
+// Which file a path named when it was opened: two open files are the same
+// file exactly when their identities are equal. A file written anew and
+// renamed into place is a new file; a renamed file stays the same one.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // A file opened for positioned reads and writes; it is closed when the object
-// goes. Every failure is a keyloft::Error naming the file.
+// goes. Every failure is a keyloft::Error naming the file. Only a regular
+// file opens: a folder, a device or a pipe at the path is an error, and the
+// open never waits for one. On Linux a symbolic link at the path is an error
+// too (a link in the folders above it is followed): a file the user picks
+// outside the app folder is resolved first (ResolvedPath).
 class File {
  public:
   enum class Access {
@@ -44,6 +57,7 @@ class File {
   ~File();
 
   std::int64_t Size() const;
+  FileIdentity Identity() const;
   // Reads up to buffer.size() bytes at offset; fewer only at the end of the file.
   std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const;
   void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data);
@@ -70,6 +84,9 @@ void RenameReplacing(const std::filesystem::path& from, const std::filesystem::p
 // replaced); failures as RenameReplacing's.
 void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
                      const std::filesystem::path& shownAs = {});
+// The path with every symbolic link resolved, for a file the user picked; the
+// path as it is when it cannot be resolved (the open then says why).
+std::filesystem::path ResolvedPath(const std::filesystem::path& path);
 // Creates a folder for its owner alone. An existing folder is no error; it
 // only loses any access for others, which a folder of user files never needs.
 void CreateOwnerFolder(const std::filesystem::path& folder);

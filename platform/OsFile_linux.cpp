@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "platform/Error.h"
@@ -51,7 +52,8 @@ Sharing SharingOf(const std::filesystem::path& folder) {
 
 File::File(const std::filesystem::path& path, Access access, Sharing sharing, const std::filesystem::path& shownAs)
     : shown_(shownAs.empty() ? path : shownAs), handle_(-1) {
-  int flags = O_CLOEXEC;
+  // Without O_NONBLOCK, opening a pipe would wait for a writer forever.
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
   switch (access) {
     case Access::Read: flags |= O_RDONLY; break;
     case Access::ReadWrite: flags |= O_RDWR; break;
@@ -59,8 +61,17 @@ File::File(const std::filesystem::path& path, Access access, Sharing sharing, co
     case Access::Replace: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
   }
   const int fd = ::open(path.c_str(), flags, ModeFor(sharing));
-  if (fd < 0) Fail("Cannot open", shown_, errno);
+  if (fd < 0) {
+    if (errno == ELOOP) throw Error(kErrPathFileAccess, "Cannot open \"" + PathText(shown_) + "\": it is a link");
+    Fail("Cannot open", shown_, errno);
+  }
   handle_ = fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    handle_ = -1;
+    throw Error(kErrPathFileAccess, "Cannot open \"" + PathText(shown_) + "\": it is not a regular file");
+  }
   // The umask can take away the group's access, never add to the owner's.
   if (access == Access::CreateNew && sharing == Sharing::Group && ::fchmod(fd, ModeFor(sharing)) != 0) {
     const int err = errno;
@@ -78,6 +89,12 @@ std::int64_t File::Size() const {
   struct stat st {};
   if (::fstat(static_cast<int>(handle_), &st) != 0) Fail("Cannot read the size of", shown_, errno);
   return st.st_size;
+}
+
+FileIdentity File::Identity() const {
+  struct stat st {};
+  if (::fstat(static_cast<int>(handle_), &st) != 0) Fail("Cannot read the identity of", shown_, errno);
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 std::size_t File::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const {
@@ -121,19 +138,40 @@ void File::StartWriteBack(std::int64_t offset, std::int64_t size) {
   ::sync_file_range(static_cast<int>(handle_), offset, size, SYNC_FILE_RANGE_WRITE);
 }
 
-InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::chrono::milliseconds patience)
-    : handle_(-1) {
-  const auto path = dbFolder / kLockFileName;
+namespace {
+
+// Opens the lock file, made when it is missing. Only a regular file is
+// used, never through a link, and a pipe in its place is never waited on.
+int OpenLockFile(const std::filesystem::path& path, Sharing sharing) {
   try {
-    const File created(path, File::Access::CreateNew, SharingOf(dbFolder));
+    const File created(path, File::Access::CreateNew, sharing);
   } catch (const Error& e) {
     if (e.number() != kErrFileExists) throw;
   }
   // flock needs no write access: every account that may read the lock file
   // can take the lock, in a shared installation too.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("Cannot open the lock file", path, errno);
-  const auto deadline = std::chrono::steady_clock::now() + patience;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0 && errno != ELOOP) Fail("Cannot open the lock file", path, errno);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    throw Error(kErrPathFileAccess,
+                "The lock file \"" + PathText(path) + "\" is not a regular file. Remove it; Keyloft makes a new one.");
+  }
+  return fd;
+}
+
+// True while `path` names the file open as `fd`.
+bool StillAt(int fd, const std::filesystem::path& path) {
+  struct stat open {
+  }, named{};
+  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
+// Takes an exclusive flock of `fd`, waiting until `deadline` at most; closes
+// `fd` when it fails.
+void LockOrClose(int fd, const std::filesystem::path& path, std::chrono::steady_clock::time_point deadline) {
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     if (err == EINTR) continue;
@@ -144,10 +182,50 @@ InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::c
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  handle_ = fd;
 }
 
-InstallationLock::~InstallationLock() { ::close(static_cast<int>(handle_)); }
+}  // namespace
+
+// The lock is taken on the lock file and on the `db` folder itself. Anyone
+// who may write the folder can delete the lock file, and a writer that then
+// made and locked a new one would no longer shut out the one that holds the
+// old: the folder cannot be deleted or replaced while it holds user files,
+// so its lock holds whatever happens to the lock file. The lock file stays
+// for the programs of earlier versions, which lock only that.
+InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::chrono::milliseconds patience)
+    : handle_(-1), folderHandle_(-1) {
+  const auto path = dbFolder / kLockFileName;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    const int fd = OpenLockFile(path, SharingOf(dbFolder));
+    LockOrClose(fd, path, deadline);
+    // A lock file deleted or replaced while this process waited for it locks
+    // nothing any more: the one now at the path is taken instead.
+    if (StillAt(fd, path)) {
+      handle_ = fd;
+      break;
+    }
+    ::close(fd);
+  }
+  const int folder = ::open(dbFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
+    const int err = errno;
+    ::close(static_cast<int>(handle_));
+    Fail("Cannot open the folder", dbFolder, err);
+  }
+  try {
+    LockOrClose(folder, dbFolder, deadline);
+  } catch (const Error&) {
+    ::close(static_cast<int>(handle_));
+    throw;
+  }
+  folderHandle_ = folder;
+}
+
+InstallationLock::~InstallationLock() {
+  ::close(static_cast<int>(folderHandle_));
+  ::close(static_cast<int>(handle_));
+}
 
 namespace {
 
@@ -172,6 +250,12 @@ void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   // existing name just the same.
   if (::link(from.c_str(), to.c_str()) != 0) RenameFailed(from, to, shownAs, errno);
   if (::unlink(from.c_str()) != 0) Fail("Cannot remove the old name", from, errno);
+}
+
+std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto resolved = std::filesystem::canonical(path, ec);
+  return ec ? path : resolved;
 }
 
 void CreateOwnerFolder(const std::filesystem::path& folder) {

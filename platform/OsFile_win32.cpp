@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -193,6 +194,10 @@ File::File(const std::filesystem::path& path, Access access, Sharing, const std:
   });
   if (!opened) Fail("Cannot open", shown_, GetLastError());
   handle_ = reinterpret_cast<std::intptr_t>(file);
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    throw Error(kErrPathFileAccess, "Cannot open \"" + PathText(shown_) + "\": it is not a regular file");
+  }
 }
 
 File::~File() { CloseHandle(Handle(handle_)); }
@@ -201,6 +206,13 @@ std::int64_t File::Size() const {
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(Handle(handle_), &size)) Fail("Cannot read the size of", shown_, GetLastError());
   return size.QuadPart;
+}
+
+FileIdentity File::Identity() const {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(Handle(handle_), &info)) Fail("Cannot read the identity of", shown_, GetLastError());
+  return {info.dwVolumeSerialNumber,
+          static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | static_cast<std::uint64_t>(info.nFileIndexLow)};
 }
 
 // Each transfer names its offset, so reads and writes never move a shared
@@ -251,12 +263,15 @@ void File::Flush() {
 void File::StartWriteBack(std::int64_t, std::int64_t) {}
 
 InstallationLock::InstallationLock(const std::filesystem::path& dbFolder, std::chrono::milliseconds patience)
-    : handle_(0) {
+    : handle_(0), folderHandle_(0) {
   const auto path = dbFolder / kLockFileName;
   HANDLE file = INVALID_HANDLE_VALUE;
+  // Without FILE_SHARE_DELETE nobody can delete the lock file while a
+  // Keyloft process has it open, so the file that is locked stays the one
+  // at the path.
   const bool opened = RetryingSharingViolations([&] {
-    file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
     return file != INVALID_HANDLE_VALUE;
   });
   if (!opened) Fail("Cannot open the lock file", path, GetLastError());
@@ -312,6 +327,12 @@ void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
                      const std::filesystem::path& shownAs) {
   if (!RetryingBusyNames([&] { return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH); }))
     RenameFailed(from, to, shownAs, GetLastError());
+}
+
+std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto resolved = std::filesystem::canonical(path, ec);
+  return ec ? path : resolved;
 }
 
 void CreateOwnerFolder(const std::filesystem::path& folder) {

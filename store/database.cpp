@@ -122,7 +122,7 @@ std::vector<std::int32_t> Database::UserFileNumbers() const {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(DbFolder(), ec)) {
     const std::string name = entry.path().filename().string();
-    if (IsUserFileName(name) && entry.is_regular_file(ec)) numbers.push_back(std::stoi(name));
+    if (IsUserFileName(name)) numbers.push_back(std::stoi(name));
   }
   std::sort(numbers.begin(), numbers.end());
   return numbers;
@@ -214,8 +214,16 @@ void Database::WriteRecord(const os::InstallationLock&, const Fields& fields, co
     }
   }
   // A record rewritten in place could be left half old, half new by a crash.
-  Rewrite(p, FileSharing(), 0, [&](std::int32_t i, const char*, char* out) {
-    if (i == r) std::copy(record.begin(), record.end(), out);
+  // Record 1 gets a fresh salt in every rewrite, so that its bytes tell
+  // every version of the file apart.
+  PlainRecord plain;
+  Rewrite(p, FileSharing(), 0, [&](std::int32_t i, const char* in, char* out) {
+    if (i == r) {
+      std::copy(record.begin(), record.end(), out);
+    } else if (i == 1) {
+      DecipherRecord(in, plain);
+      EncipherRecord(salts_.Next(), plain.fields, out);
+    }
   });
 }
 
@@ -228,7 +236,12 @@ void Database::DeleteRecord(const os::InstallationLock&, const path& p, std::int
 }
 
 void Database::DeleteUserFile(const os::InstallationLock&, const path& p, std::int32_t userNumber, std::int32_t n) {
-  os::RemoveFile(p);
+  try {
+    os::RemoveFile(p);
+  } catch (const Error& e) {
+    throw Error(e.number(), std::string(e.what()) + ". Nothing was changed; remove \"" + os::PathText(p) +
+                                "\" by hand; Keyloft then lists the users behind it under their new numbers.");
+  }
   for (std::int32_t i = userNumber; i + 1 < n; ++i) {
     try {
       os::RenameNoReplace(UserFile(i + 1), UserFile(i));

@@ -36,8 +36,10 @@ class Database {
   const std::filesystem::path& DbFolder() const { return dbFolder_; }
   std::filesystem::path UserFile(std::int32_t userNumber) const;
   std::filesystem::path IdFile() const;
-  // The numbers of the files in the `db` folder named as user files (a user
-  // number in decimal digits, without sign, leading zero or extension), rising.
+  // The numbers of the entries in the `db` folder named as user files (a user
+  // number in decimal digits, without sign, leading zero or extension),
+  // rising: folders, links and other entries that are no user file hold
+  // their number too.
   std::vector<std::int32_t> UserFileNumbers() const;
 
   // Reads and deciphers record r (from 1) into CurrentRecord. A missing file,
@@ -64,7 +66,7 @@ class Database {
   // - r one past the last record appends it; a failed append cuts the file
   //   back to its records.
   // - any other r replaces record r; the file is written anew beside itself
-  //   and takes its place in one rename.
+  //   and takes its place in one rename, record 1 under a fresh salt.
   void WriteRecord(const os::InstallationLock& held, const Fields& fields, const std::filesystem::path& path,
                    std::int32_t r);
 

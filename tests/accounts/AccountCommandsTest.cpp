@@ -26,6 +26,7 @@ class AccountCommandsTest : public AccountFixture {
   void LoadOne(const std::string& email, const std::string& website) {
     const AccountRow row = WithCell(WithCell(Account(1), Column::Email, email), Column::Website, website);
     db_.WriteRecord(test::Locked(db_), RecordFromRow(row), UserFile(), 2);
+    LogIn();
     ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
   }
 
@@ -165,6 +166,7 @@ TEST_F(AccountCommandsTest, SendEMailPercentEncodesTheStoredAddress) {
   for (const auto& c : cases) {
     list_ = AccountList();
     db_.WriteRecord(test::Locked(db_), {"Mail", "", "", "", c.stored, ""}, UserFile(), 2);
+    LogIn();
     ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
     fakes_.shell.urls.clear();
 
@@ -210,6 +212,7 @@ TEST_F(AccountCommandsTest, VisitWebsiteOpensWebAddressesOnlyAndRefusesEverythin
   for (const auto& c : cases) {
     list_ = AccountList();
     db_.WriteRecord(test::Locked(db_), {"Site", "", "", c.stored, "", ""}, UserFile(), 2);
+    LogIn();
     ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
     fakes_.shell.urls.clear();
     fakes_.messages.shown.clear();

@@ -111,22 +111,31 @@ TEST_F(AccountSavesTest, EditingRewritesThatRecordOnlyAndReplacesItsRowInPlace) 
 
   ASSERT_EQ(saves_.SaveEdit(2, changed), SaveOutcome::Saved);
 
+  // Record 1 keeps its texts under a fresh salt; the other accounts keep their bytes.
   const std::string after = ReadBytes(UserFile());
   ASSERT_EQ(after.size(), before.size());
   const std::size_t record3 = 2 * kRecordSize;
-  EXPECT_EQ(after.substr(0, record3), before.substr(0, record3));
+  EXPECT_EQ(after.substr(kRecordSize, kRecordSize), before.substr(kRecordSize, kRecordSize));
   EXPECT_EQ(after.substr(record3 + kRecordSize), before.substr(record3 + kRecordSize));
   const std::vector<AccountRow> expected = {Account(1), changed, Account(3), Account(4)};
   EXPECT_EQ(FileRows(), expected);
   EXPECT_EQ(ListRows(), expected);
 }
 
-TEST_F(AccountSavesTest, TheEditDialogShowsWhatTheFileHolds) {
+// The edit dialog shows what the file holds, but only while the file is the
+// one the list shows: after another window's edit, row 2 may no longer be
+// record 3.
+TEST_F(AccountSavesTest, TheEditDialogShowsWhatTheFileHoldsWhileTheListShowsIt) {
   Load(2);
-  db_.WriteRecord(test::Locked(db_), RecordFromRow(Account(8)), UserFile(), 3);
-
+  ASSERT_EQ(saves_.SaveEdit(2, Account(8)), SaveOutcome::Saved);
   EXPECT_EQ(saves_.ReadForEdit(2), Account(8));
-  EXPECT_EQ(list_.Row(2), Account(2));
+
+  db_.WriteRecord(test::Locked(db_), RecordFromRow(Account(9)), UserFile(), 3);
+  EXPECT_EQ(saves_.ReadForEdit(2), std::nullopt);
+  ASSERT_FALSE(fakes_.messages.shown.empty());
+  EXPECT_EQ(fakes_.messages.shown.back().text, kChangedElsewhereMessage);
+  EXPECT_EQ(fakes_.messages.shown.back().title, "Edit Account");
+  EXPECT_EQ(list_.Row(2), Account(8));
 }
 
 TEST_F(AccountSavesTest, ACharacterThatCannotBeStoredIsRefusedNamingTheField) {

@@ -80,6 +80,15 @@ TEST_F(ChangedElsewhere, WhatAnotherWindowChangedRefusesEveryWriteOfThisOne) {
        false},
       {"deleted the user, and the next took the number",
        [](Database& db) { db.DeleteUserFile(test::Locked(db), db.UserFile(0), 0, 2); }, false},
+      {"edited an account in its place",
+       [](Database& db) { db.WriteRecord(test::Locked(db), RecordFromRow(Account(7)), db.UserFile(0), 3); }, false},
+      {"deleted the user and bob, and an earlier import of the same file took the number",
+       [](Database& db) {
+         std::filesystem::copy_file(db.UserFile(0), db.UserFile(2));
+         db.DeleteUserFile(test::Locked(db), db.UserFile(0), 0, 3);
+         db.DeleteUserFile(test::Locked(db), db.UserFile(0), 0, 2);
+       },
+       false},
   };
   const struct {
     const char* what;

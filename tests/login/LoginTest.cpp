@@ -1,7 +1,12 @@
 #include "login/Login.h"
+#include "login/NewUser.h"
 #include "login/UserManagement.h"
 
 #include <chrono>
+#include <functional>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "login/KlfFileType.h"
 #include "platform/OsFile.h"
@@ -193,6 +198,62 @@ TEST_F(StartUpAndLogin, AUserOfAnotherKeyTableIsListedAsSuchAndRefused) {
   EXPECT_EQ(LoginNow(context_, "pw bob").kind, LoginOutcome::Kind::LoggedIn);
 }
 
+#ifndef _WIN32
+// A folder, a pipe or a link where a user file belongs is listed as a user
+// that cannot be read, in its place: the users behind it stay listed, no
+// start waits on it, nothing is written through it and no new user is made
+// over it.
+TEST_F(StartUpAndLogin, WhatIsNoUserFileHoldsItsNumberAndIsNeverWrittenThrough) {
+  const TempFolder outside;
+  const auto target = outside.path() / "not-keyloft";
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  } entries[] = {
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+      {"a pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a dangling link",
+       [&](const std::filesystem::path& p) { std::filesystem::create_symlink(outside.path() / "gone", p); }},
+      {"a link to a user file outside",
+       [&](const std::filesystem::path& p) { std::filesystem::create_symlink(target, p); }},
+  };
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.what);
+    std::filesystem::remove_all(db_.DbFolder());
+    MakeUsers({"ann", "bob", "cy"});
+    std::filesystem::copy_file(db_.UserFile(1), target, std::filesystem::copy_options::overwrite_existing);
+    const std::string outsideBytes = ReadBytes(target);
+    std::filesystem::remove(db_.UserFile(1));
+    entry.make(db_.UserFile(1));
+    WriteBytes(db_.IdFile(), std::string("\x02\x00\x00\x00", 4));
+
+    ASSERT_TRUE(StartUp(context_));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "<User 1: file cannot be read>", "cy"}));
+    EXPECT_EQ(context_.list.selected(), 2);
+    context_.list.Select(1);
+    EXPECT_EQ(LoginNow(context_, "pw bob").kind, LoginOutcome::Kind::Refused);
+
+    ASSERT_TRUE(CreateUser(context_, "dee", "pw", "pw", ""));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "<User 1: file cannot be read>", "cy", "dee"}));
+    EXPECT_EQ(ReadBytes(target), outsideBytes);
+    EXPECT_TRUE(std::filesystem::is_symlink(db_.UserFile(1)) || std::filesystem::exists(db_.UserFile(1)));
+  }
+}
+
+// A link at the `id` file is never written through.
+TEST_F(StartUpAndLogin, TheIdFileIsNotWrittenThroughALink) {
+  const TempFolder outside;
+  const auto target = outside.path() / "target";
+  WriteBytes(target, "not Keyloft's");
+  MakeUsers({"ann", "bob"});
+  std::filesystem::create_symlink(target, db_.IdFile());
+  ASSERT_TRUE(StartUp(context_));
+  context_.list.Select(1);
+  EXPECT_EQ(LoginNow(context_, "pw bob").kind, LoginOutcome::Kind::LoggedIn);
+  EXPECT_EQ(ReadBytes(target), "not Keyloft's");
+}
+#endif
+
 TEST_F(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {
   MakeUsers({"ann", "bob", "cy"});
   WriteBytes(db_.UserFile(1), "too short");
@@ -208,8 +269,7 @@ TEST_F(StartUpAndLogin, AnUnreadableUserDoesNotStopTheOthers) {
   EXPECT_EQ(LoginNow(context_, "pw cy").kind, LoginOutcome::Kind::LoggedIn);
 }
 
-// Many users are tidied and read on two threads: the list still follows the
-// user numbers, each slot holds its own user, damaged files are listed in
+// Many users: the list still follows the user numbers, each slot holds its own user, damaged files are listed in
 // their places, and records cut short at the ends of files are cut off.
 TEST_F(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
   std::vector<std::string> names;

@@ -110,13 +110,18 @@ TEST_F(Store, TextsAreTrimmedAndCutToTheirWidth) {
   EXPECT_EQ(r.Field(6), std::string(3000, 'z'));
 }
 
+// A replaced record and record 1 get fresh salts, so that record 1 tells
+// every version of the file apart; the other records keep their bytes.
 TEST_F(Store, EveryWriteGetsAFreshSalt) {
-  const auto path = MakeUser(0, 1);
+  const auto path = MakeUser(0, 2);
+  const Fields user = db_.ReadRecord(path, 1).fields;
   const std::string before = ReadBytes(path);
   db_.WriteRecord(test::Locked(db_), Account(1), path, 2);
   const std::string after = ReadBytes(path);
-  EXPECT_EQ(before.substr(0, 3800), after.substr(0, 3800));
-  EXPECT_NE(before.substr(3800), after.substr(3800));
+  EXPECT_NE(before.substr(0, 3800), after.substr(0, 3800));
+  EXPECT_NE(before.substr(3800, 3800), after.substr(3800, 3800));
+  EXPECT_EQ(before.substr(7600), after.substr(7600));
+  EXPECT_EQ(db_.ReadRecord(path, 1).fields, user);
   EXPECT_EQ(db_.ReadRecord(path, 2).fields, Account(1));
 }
 
