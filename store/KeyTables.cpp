@@ -1,5 +1,6 @@
 #include "store/KeyTables.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,20 @@ std::unique_ptr<KeyTables>& LoadedTables() {
 }
 
 std::uint64_t loadedGeneration = 0;
+
+// True when the file at `path` holds exactly `tables`, or, for no tables,
+// when there is no file.
+bool FileHolds(const std::filesystem::path& path, const KeyTables* tables) {
+  try {
+    const os::File file(path, os::File::Access::Read);
+    if (!tables || file.Size() != static_cast<std::int64_t>(kKeyTableFileSize)) return false;
+    std::vector<std::uint8_t> bytes(kKeyTableFileSize);
+    return file.ReadAt(0, bytes) == bytes.size() && std::equal(bytes.begin(), bytes.end(), tables->Bytes().begin());
+  } catch (const Error& e) {
+    if (e.number() != kErrFileNotFound) throw;
+    return !tables;
+  }
+}
 
 }  // namespace
 
@@ -76,6 +91,19 @@ void LoadKeyTables(const std::filesystem::path& appFolder) {
 const KeyTables& ActiveKeyTables() {
   const auto& loaded = LoadedTables();
   return loaded ? *loaded : KeyTables::BuiltIn();
+}
+
+void CheckKeyTablesInUseAt(const std::filesystem::path& appFolder) {
+  const auto path = appFolder / kKeyTableFileName;
+  const auto& loaded = LoadedTables();
+  if (FileHolds(path, loaded.get())) return;
+  throw Error(kErrPathFileAccess,
+              loaded ? "The key table file \"" + os::PathText(path) +
+                           "\" no longer holds the key tables Keyloft read when it started. Nothing was written: "
+                           "users written now could not be read there. Please close Keyloft and start it again."
+                     : "The key table file \"" + os::PathText(path) +
+                           "\" was made after Keyloft started. Nothing was written: users written now could not be "
+                           "read with it. Please close Keyloft and start it again.");
 }
 
 std::uint64_t ActiveKeyTablesGeneration() { return loadedGeneration; }

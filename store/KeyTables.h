@@ -59,6 +59,11 @@ class KeyTables {
 // could not be read by other installations.
 void LoadKeyTables(const std::filesystem::path& appFolder);
 const KeyTables& ActiveKeyTables();
+// An Error unless the app folder holds the tables in use: the very key table
+// file that LoadKeyTables read there, or none while the built-in tables are
+// in use. Checked under the installation lock before every write, so that
+// no process writes users with tables that its installation no longer holds.
+void CheckKeyTablesInUseAt(const std::filesystem::path& appFolder);
 // Counts the calls of LoadKeyTables, each of which may replace the active
 // tables, so that what is derived from them can tell when it is out of date.
 std::uint64_t ActiveKeyTablesGeneration();

@@ -171,6 +171,7 @@ Record Database::Decipher(std::string_view stored) {
 }
 
 void Database::WriteRecord(const os::InstallationLock&, const Fields& fields, const path& p, std::int32_t r) {
+  CheckKeyTablesInUseAt(appFolder_);
   std::array<std::string, kFieldCount> stored;
   PlainFields raw;
   for (std::size_t f = 0; f < kFieldCount; ++f) raw[f] = stored[f] = ToCp1252(fields[f]);
@@ -228,6 +229,7 @@ void Database::WriteRecord(const os::InstallationLock&, const Fields& fields, co
 }
 
 void Database::DeleteRecord(const os::InstallationLock&, const path& p, std::int32_t k) {
+  CheckKeyTablesInUseAt(appFolder_);
   PlainRecord plain;
   Rewrite(p, FileSharing(), k, [&](std::int32_t, const char* in, char* out) {
     DecipherRecord(in, plain);

@@ -57,7 +57,8 @@ class Database {
   // alone.
   static Record Decipher(std::string_view stored);
 
-  // Enciphers the fields under a fresh salt and writes them as record r.
+  // Enciphers the fields under a fresh salt and writes them as record r. The
+  // app folder must hold the key tables in use (CheckKeyTablesInUseAt).
   // Texts longer than their field are cut; a character Windows-1252 cannot
   // hold is an error. No failure and no crash leaves a mix of old and new:
   // - r = 0 makes a new file with this record alone, and is an error when the
@@ -70,7 +71,8 @@ class Database {
   void WriteRecord(const os::InstallationLock& held, const Fields& fields, const std::filesystem::path& path,
                    std::int32_t r);
 
-  // Removes record k; the records behind it move up. The new content goes to
+  // Removes record k; the records behind it move up, each enciphered anew
+  // (the app folder must hold the key tables in use). The new content goes to
   // a private temp file, reaches the disk, and then replaces the user file in
   // one atomic rename.
   void DeleteRecord(const os::InstallationLock& held, const std::filesystem::path& path, std::int32_t k);

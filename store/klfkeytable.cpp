@@ -4,9 +4,11 @@
 // the same file.
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "platform/Error.h"
+#include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "store/KeyTables.h"
 #include "store/database.h"
@@ -32,6 +34,13 @@ int main(int argc, char** argv) {
     // The app folder's users were written with the tables in use now; new
     // tables there would make every one of them unreadable.
     const keyloft::Database installation(appFolder);
+    // Under the installation lock no window writes a user meanwhile: every
+    // write checks first that the app folder holds the tables it uses.
+    std::optional<keyloft::os::InstallationLock> lock;
+    if (argc == 1) {
+      keyloft::os::CreateOwnerFolder(installation.DbFolder());
+      lock.emplace(installation.DbFolder());
+    }
     if (argc == 1 && !installation.UserFileNumbers().empty()) {
       std::cerr << "klfkeytable: " << Quoted(target) << " was not written: " << Quoted(installation.DbFolder())
                 << " holds user files, which were written with the key tables in use now and could not be read with "

@@ -11,6 +11,7 @@
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
 #include "tests/support/Locked.h"
+#include "tests/support/OtherKeyTables.h"
 
 namespace keyloft::importer {
 namespace {
@@ -71,11 +72,8 @@ TEST_F(ImporterTest, StartUpEndsTheProgramWhenThereIsNothingToImport) {
   badSalt[7] = ' ';
   std::string otherTables;
   {
-    const test::TempFolder tables;
-    KeyTables::Random().WriteNewFile(tables.path() / kKeyTableFileName);
-    LoadKeyTables(tables.path());
+    const test::OtherKeyTables tables(elsewhere_.path());
     otherTables = ReadBytes(Exported("eve"));
-    LoadKeyTables(tables.path() / "no-such-folder");
   }
   struct Case {
     const char* what;

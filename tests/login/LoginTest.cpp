@@ -13,6 +13,7 @@
 #include "store/KeyTables.h"
 #include "tests/login/LoginFixture.h"
 #include "tests/support/Locked.h"
+#include "tests/support/OtherKeyTables.h"
 
 namespace keyloft {
 namespace {
@@ -175,11 +176,7 @@ TEST_F(StartUpAndLogin, LeftoversOfAKilledRunAreRemovedAtTheNextStart) {
 // cannot log in; the others can.
 TEST_F(StartUpAndLogin, AUserOfAnotherKeyTableIsListedAsSuchAndRefused) {
   MakeUsers({"ann", "bob"});
-  const TempFolder other;
-  KeyTables::Random().WriteNewFile(other.path() / kKeyTableFileName);
-  LoadKeyTables(other.path());
-  db_.WriteRecord(test::Locked(db_), {"hint", "eve", "pw eve", "", "", ""}, db_.UserFile(2), 0);
-  LoadKeyTables(other.path() / "no-such-folder");
+  test::WriteUserOfOtherKeyTables({"hint", "eve", "pw eve", "", "", ""}, db_.UserFile(2));
 
   ASSERT_TRUE(StartUp(context_));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "bob", "<User 2: written with another key table>"}));
@@ -280,12 +277,8 @@ TEST_F(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
   const std::string user37 = ReadBytes(db_.UserFile(37)), user260 = ReadBytes(db_.UserFile(260));
   WriteBytes(db_.UserFile(37), user37 + std::string(100, 'x'));
   WriteBytes(db_.UserFile(260), user260 + std::string(3799, 'x'));
-  const TempFolder other;
-  KeyTables::Random().WriteNewFile(other.path() / kKeyTableFileName);
-  LoadKeyTables(other.path());
   std::filesystem::remove(db_.UserFile(200));
-  db_.WriteRecord(test::Locked(db_), {"hint", "eve", "pw eve", "", "", ""}, db_.UserFile(200), 0);
-  LoadKeyTables(other.path() / "no-such-folder");
+  test::WriteUserOfOtherKeyTables({"hint", "eve", "pw eve", "", "", ""}, db_.UserFile(200));
 
   ASSERT_TRUE(StartUp(context_));
   std::vector<std::string> expected = names;

@@ -13,6 +13,7 @@
 #include "store/KeyTables.h"
 #include "tests/login/LoginFixture.h"
 #include "tests/support/Locked.h"
+#include "tests/support/OtherKeyTables.h"
 
 namespace keyloft {
 namespace {
@@ -306,13 +307,7 @@ TEST_F(UserManagement, ImportRefusesWhatIsNotAnExportedUserFile) {
   const auto huge = candidate("huge.klf", good);
   std::filesystem::resize_file(huge, (kMaxImportBytes / kRecordSize + 1) * kRecordSize);
   const auto other = app_.path() / "other.klf";
-  {
-    const test::TempFolder tables;
-    KeyTables::Random().WriteNewFile(tables.path() / kKeyTableFileName);
-    LoadKeyTables(tables.path());
-    db_.WriteRecord(test::Locked(db_), {"hint", "eve", "pw eve", "", "", ""}, other, 0);
-    LoadKeyTables(tables.path() / "no-such-folder");
-  }
+  test::WriteUserOfOtherKeyTables({"hint", "eve", "pw eve", "", "", ""}, other);
   struct Case {
     const char* what;
     std::filesystem::path file;

@@ -29,6 +29,10 @@
 #include <sddl.h>
 #endif
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace keyloft {
 namespace {
 
@@ -88,6 +92,24 @@ TEST_F(OsFile, TheSameSituationGivesTheSameErrorNumberOnEverySystem) {
   EXPECT_EQ(ReadBytes(file_), "file");
   EXPECT_EQ(ReadBytes(other_), "other");
 }
+
+#ifndef _WIN32
+// Only regular files open, and none through a link: a pipe at the place of
+// the `id` file, the options or the key table file is refused at once
+// rather than waited on, and no write goes through a link to another file.
+TEST_F(OsFile, APipeAFolderOrALinkIsRefusedAtOnce) {
+  const fs::path pipe = dir_ / "pipe", link = dir_ / "link";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink(file_, link);
+  for (const auto access : {File::Access::Read, File::Access::ReadWrite, File::Access::Replace}) {
+    for (const auto& path : {pipe, folder_, link}) {
+      SCOPED_TRACE(os::PathText(path));
+      EXPECT_EQ(ErrorNumber([&] { File(path, access); }), kErrPathFileAccess);
+    }
+  }
+  EXPECT_EQ(ReadBytes(file_), "file");
+}
+#endif
 
 // The message shows the path as the user would type it, in any language.
 TEST_F(OsFile, MessagesNameThePathAsText) {

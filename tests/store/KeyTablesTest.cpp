@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Error.h"
@@ -80,6 +81,73 @@ TEST_F(KeyTableFile, AFileMadeByTheProgramIsUsedByTheStore) {
   LoadKeyTables(folder_.path() / "no-such-folder");
   EXPECT_NE(db.ReadRecord(user, 1).Field(3), "secret");
   EXPECT_TRUE(WrittenWithOtherKeyTable(db.CurrentRecord()));
+}
+
+// A process writes only while its app folder holds the tables it loaded:
+// a key table file made or removed after its start would otherwise leave
+// users that no single key table file reads.
+TEST_F(KeyTableFile, NoWriteAfterTheAppFoldersKeyTableFileChanged) {
+  std::filesystem::create_directories(folder_.path() / "db");
+  Database db(folder_.path());
+  const auto user = db.UserFile(0);
+  LoadKeyTables(folder_.path());
+  db.WriteRecord(test::Locked(db), {"hint", "alice", "secret", "", "", ""}, user, 0);
+  const std::string before = ReadBytes(user);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a key table file made after the start", [&] { KeyTables::Random().WriteNewFile(File()); }},
+      {"the key table file removed after the start",
+       [&] {
+         KeyTables::Random().WriteNewFile(File());
+         LoadKeyTables(folder_.path());
+         std::filesystem::remove(File());
+       }},
+      {"the key table file replaced after the start",
+       [&] {
+         KeyTables::Random().WriteNewFile(File());
+         LoadKeyTables(folder_.path());
+         std::filesystem::remove(File());
+         KeyTables::Random().WriteNewFile(File());
+       }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(File());
+    LoadKeyTables(folder_.path());
+    c.change();
+    const struct {
+      const char* what;
+      std::function<void()> write;
+    } writes[] = {
+        {"append",
+         [&] {
+           db.WriteRecord(test::Locked(db), {"t", "", "", "", "", ""}, user, 2);
+         }},
+        {"replace",
+         [&] {
+           db.WriteRecord(test::Locked(db), {"h", "alice", "pw", "", "", ""}, user, 1);
+         }},
+        {"create",
+         [&] {
+           db.WriteRecord(test::Locked(db), {"h", "bob", "pw", "", "", ""}, db.UserFile(1), 0);
+         }},
+        {"delete", [&] { db.DeleteRecord(test::Locked(db), user, 1); }},
+    };
+    for (const auto& w : writes) {
+      SCOPED_TRACE(w.what);
+      try {
+        w.write();
+        ADD_FAILURE() << "written";
+      } catch (const Error& e) {
+        EXPECT_EQ(e.number(), kErrPathFileAccess);
+        EXPECT_NE(std::string(e.what()).find("start it again"), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(ReadBytes(user), before);
+      EXPECT_FALSE(std::filesystem::exists(db.UserFile(1)));
+    }
+  }
 }
 
 TEST_F(KeyTableFile, BadFilesAreRefusedByName) {
