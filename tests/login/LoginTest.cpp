@@ -198,8 +198,8 @@ TEST_F(StartUpAndLogin, AUserOfAnotherKeyTableIsListedAsSuchAndRefused) {
 #ifndef _WIN32
 // A folder, a pipe or a link where a user file belongs is listed as a user
 // that cannot be read, in its place: the users behind it stay listed, no
-// start waits on it, nothing is written through it and no new user is made
-// over it.
+// start waits on it, nothing is written through it, no new user is made over
+// it, and deleting it never touches what a link points to.
 TEST_F(StartUpAndLogin, WhatIsNoUserFileHoldsItsNumberAndIsNeverWrittenThrough) {
   const TempFolder outside;
   const auto target = outside.path() / "not-keyloft";
@@ -233,7 +233,18 @@ TEST_F(StartUpAndLogin, WhatIsNoUserFileHoldsItsNumberAndIsNeverWrittenThrough) 
     ASSERT_TRUE(CreateUser(context_, "dee", "pw", "pw", ""));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "<User 1: file cannot be read>", "cy", "dee"}));
     EXPECT_EQ(ReadBytes(target), outsideBytes);
-    EXPECT_TRUE(std::filesystem::is_symlink(db_.UserFile(1)) || std::filesystem::exists(db_.UserFile(1)));
+
+    // Deleting it removes a pipe or a link itself; a folder is left to the user.
+    context_.list.Select(1);
+    fakes_.messages.answers = {MessageBox::Answer::Yes, MessageBox::Answer::Yes};
+    DeleteUser(context_, "");
+    EXPECT_EQ(ReadBytes(target), outsideBytes);
+    if (std::string(entry.what) == "a folder") {
+      EXPECT_NE(LastMessage().find("by hand"), std::string::npos) << LastMessage();
+      EXPECT_TRUE(std::filesystem::is_directory(db_.UserFile(1)));
+    } else {
+      EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "cy", "dee"}));
+    }
   }
 }
 
