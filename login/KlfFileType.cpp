@@ -2,7 +2,7 @@
 
 #include "platform/OsFile.h"
 #include "platform/ProgramFiles.h"
-#include "shell/mdlFileRegister.h"
+#include "shell/FileTypeRegistration.h"
 
 namespace keyloft {
 

@@ -14,7 +14,7 @@
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/WindowsText.h"
-#include "shell/mdlFileRegister.h"
+#include "shell/FileTypeRegistration.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
