@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "login/KlfFileType.h"
 #include "platform/OsFile.h"
+#include "shell/KlfFileType.h"
 #include "store/KeyTables.h"
 #include "tests/login/LoginFixture.h"
 

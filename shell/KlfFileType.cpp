@@ -1,4 +1,4 @@
-#include "login/KlfFileType.h"
+#include "shell/KlfFileType.h"
 
 #include "platform/OsFile.h"
 #include "platform/ProgramFiles.h"
