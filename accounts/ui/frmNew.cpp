@@ -15,11 +15,11 @@ frmNew::frmNew(AccountSaves& saves, QWidget* parent) : QDialog(parent), saves_(s
   form_ = new AccountForm(this);
   form_->setGeometry(0, 0, width(), kFormHeight);
   command2_ = AddAccountDialogButtons(*this, "Save Account");
-  connect(command2_, &QPushButton::clicked, this, [this] { NextFrame(); });
+  connect(command2_, &QPushButton::clicked, this, [this] { SaveNewAccount(); });
 }
 
-void frmNew::NextFrame() {
-  switch (saves_.NextFrame(form_->Typed())) {
+void frmNew::SaveNewAccount() {
+  switch (saves_.AppendAccount(form_->Typed())) {
     case SaveOutcome::Saved:
     case SaveOutcome::ChangedElsewhere: close(); break;
     case SaveOutcome::BlankTitle:

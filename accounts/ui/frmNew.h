@@ -18,7 +18,7 @@ class frmNew : public QDialog {
 
   // Saves the typed account and closes the dialog, or keeps it open after a
   // message.
-  void NextFrame();
+  void SaveNewAccount();
 
  private:
   AccountSaves& saves_;
