@@ -14,8 +14,8 @@ frmNew::frmNew(AccountSaves& saves, QWidget* parent) : QDialog(parent), saves_(s
   SetUpFixedDialog(*this, "New Account", QSize(345, 360));
   form_ = new AccountForm(this);
   form_->setGeometry(0, 0, width(), kFormHeight);
-  command2_ = AddAccountDialogButtons(*this, "Save Account");
-  connect(command2_, &QPushButton::clicked, this, [this] { SaveNewAccount(); });
+  saveButton_ = AddAccountDialogButtons(*this, "Save Account");
+  connect(saveButton_, &QPushButton::clicked, this, [this] { SaveNewAccount(); });
 }
 
 void frmNew::SaveNewAccount() {
@@ -23,8 +23,8 @@ void frmNew::SaveNewAccount() {
     case SaveOutcome::Saved:
     case SaveOutcome::ChangedElsewhere: close(); break;
     case SaveOutcome::BlankTitle:
-      form_->Text1()->setFocus();
-      command2_->setText(QStringLiteral("Next"));
+      form_->TitleBox()->setFocus();
+      saveButton_->setText(QStringLiteral("Next"));
       break;
     case SaveOutcome::Refused: break;
   }

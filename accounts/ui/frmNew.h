@@ -23,7 +23,7 @@ class frmNew : public QDialog {
  private:
   AccountSaves& saves_;
   AccountForm* form_;
-  QPushButton* command2_;
+  QPushButton* saveButton_;
 };
 
 }  // namespace keyloft
