@@ -13,7 +13,7 @@
 #include "platform/OsFile.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtServices.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/Error.h"
-#include "store/RecordCodec.h"
+#include "store/cipher/RecordCodec.h"
 
 namespace keyloft {
 

@@ -5,7 +5,7 @@
 #include "accounts/AccountLoad.h"
 #include "accounts/AccountSaves.h"
 #include "platform/OsFile.h"
-#include "store/RecordCodec.h"
+#include "store/cipher/RecordCodec.h"
 #include "tests/accounts/AccountFixture.h"
 
 namespace keyloft::test {

@@ -5,7 +5,7 @@
 
 #include "platform/OsFile.h"
 #include "shell/KlfFileType.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 #include "tests/login/LoginFixture.h"
 
 namespace keyloft {

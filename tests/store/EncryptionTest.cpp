@@ -1,12 +1,12 @@
-#include "store/Encryption.h"
+#include "store/cipher/Encryption.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "store/CipherDeclare.h"
-#include "store/DeclareETC.h"
+#include "store/cipher/CipherDeclare.h"
+#include "store/cipher/DeclareETC.h"
 
 namespace keyloft {
 namespace {

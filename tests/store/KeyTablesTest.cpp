@@ -1,4 +1,4 @@
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "platform/Error.h"
 #include "platform/OsFile.h"
-#include "store/CipherDeclare.h"
-#include "store/DeclareETC.h"
-#include "store/Encryption.h"
+#include "store/cipher/CipherDeclare.h"
+#include "store/cipher/DeclareETC.h"
+#include "store/cipher/Encryption.h"
 #include "store/database.h"
 #include "tests/support/TempFolder.h"
 

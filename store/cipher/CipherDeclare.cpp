@@ -1,4 +1,4 @@
-#include "store/CipherDeclare.h"
+#include "store/cipher/CipherDeclare.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "store/DeclareETC.h"
+#include "store/cipher/DeclareETC.h"
 
 #include <array>
 

@@ -1,17 +1,17 @@
-#include "store/RecordCodec.h"
+#include "store/cipher/RecordCodec.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
-#include "store/CipherDeclare.h"
-#include "store/DeclareETC.h"
-#include "store/FillCodes.h"
-#include "store/KeyTables.h"
-#include "store/Prefetch.h"
-#include "store/ResidueCipher.h"
-#include "store/TrailingCodes.h"
-#include "store/VectorClones.h"
+#include "store/cipher/CipherDeclare.h"
+#include "store/cipher/DeclareETC.h"
+#include "store/cipher/FillCodes.h"
+#include "store/cipher/KeyTables.h"
+#include "store/cipher/Prefetch.h"
+#include "store/cipher/ResidueCipher.h"
+#include "store/cipher/TrailingCodes.h"
+#include "store/cipher/VectorClones.h"
 
 namespace keyloft {
 namespace {

@@ -1,15 +1,15 @@
-#include "store/FillCodes.h"
+#include "store/cipher/FillCodes.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
 
-#include "store/CipherDeclare.h"
-#include "store/DeclareETC.h"
-#include "store/Encryption.h"
-#include "store/KeyTables.h"
-#include "store/Prefetch.h"
+#include "store/cipher/CipherDeclare.h"
+#include "store/cipher/DeclareETC.h"
+#include "store/cipher/Encryption.h"
+#include "store/cipher/KeyTables.h"
+#include "store/cipher/Prefetch.h"
 
 namespace keyloft {
 namespace {

@@ -1,11 +1,11 @@
-#include "store/Encryption.h"
+#include "store/cipher/Encryption.h"
 
 #include <algorithm>
 
-#include "store/CipherDeclare.h"
-#include "store/DeclareETC.h"
-#include "store/ResidueCipher.h"
-#include "store/VectorClones.h"
+#include "store/cipher/CipherDeclare.h"
+#include "store/cipher/DeclareETC.h"
+#include "store/cipher/ResidueCipher.h"
+#include "store/cipher/VectorClones.h"
 
 namespace keyloft {
 namespace {

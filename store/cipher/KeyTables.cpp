@@ -1,4 +1,4 @@
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 
 #include <memory>
 #include <string>
@@ -6,7 +6,7 @@
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
-#include "store/BuiltInKeyTables.h"
+#include "store/cipher/BuiltInKeyTables.h"
 
 namespace keyloft {
 namespace {
