@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "store/cipher/CipherDeclare.h"
-#include "store/cipher/DeclareETC.h"
+#include "store/cipher/CurrentKeys.h"
 #include "store/cipher/ResidueCipher.h"
 #include "store/cipher/VectorClones.h"
 

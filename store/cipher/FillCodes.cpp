@@ -5,8 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "store/cipher/CipherDeclare.h"
-#include "store/cipher/DeclareETC.h"
+#include "store/cipher/CurrentKeys.h"
 #include "store/cipher/Encryption.h"
 #include "store/cipher/KeyTables.h"
 #include "store/cipher/Prefetch.h"
@@ -60,8 +59,7 @@ Rows& CurrentRows() {
 // Enciphers an empty text, which the cipher fills up with spaces, in every
 // wide field; the salt is not read for them.
 std::unique_ptr<Row> MakeRow(std::int16_t keyIndex) {
-  SelectNotesKey(keyIndex);
-  SelectFieldKey(keyIndex);
+  SelectKeys(keyIndex);
   auto row = std::make_unique<Row>();
   for (std::size_t f = 0; f < kFieldCount; ++f) {
     const auto& p = kFieldParameters[f];

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <span>
 
-#include "store/cipher/CipherDeclare.h"
-#include "store/cipher/DeclareETC.h"
+#include "store/cipher/CurrentKeys.h"
 #include "store/cipher/FillCodes.h"
 #include "store/cipher/KeyTables.h"
 #include "store/cipher/Prefetch.h"
@@ -17,11 +16,6 @@ namespace keyloft {
 namespace {
 
 constexpr std::int16_t kKeyIndexModulus = 999;
-
-void SelectKeys(std::int16_t index) {
-  SelectNotesKey(index);
-  SelectFieldKey(index);
-}
 
 const std::uint8_t* Bytes(const char* text) { return reinterpret_cast<const std::uint8_t*>(text); }
 

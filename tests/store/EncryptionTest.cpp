@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "store/cipher/CipherDeclare.h"
-#include "store/cipher/DeclareETC.h"
+#include "store/cipher/CurrentKeys.h"
 
 namespace keyloft {
 namespace {

@@ -8,8 +8,7 @@
 
 #include "platform/Error.h"
 #include "platform/OsFile.h"
-#include "store/cipher/CipherDeclare.h"
-#include "store/cipher/DeclareETC.h"
+#include "store/cipher/CurrentKeys.h"
 #include "store/cipher/Encryption.h"
 #include "store/database.h"
 #include "tests/support/TempFolder.h"
