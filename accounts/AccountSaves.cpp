@@ -39,7 +39,7 @@ SaveOutcome AccountSaves::Write(const AccountRow& row, std::int32_t record, cons
   return SaveOutcome::Saved;
 }
 
-SaveOutcome AccountSaves::NextFrame(const AccountRow& typed) {
+SaveOutcome AccountSaves::AppendAccount(const AccountRow& typed) {
   AccountRow row = Trimmed(typed);
   const int k = list_.Count() + 1;
   const SaveOutcome outcome = Write(row, k + 1, "New Account");

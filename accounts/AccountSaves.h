@@ -25,7 +25,7 @@ class AccountSaves {
   // Appends the typed account (trimmed) as the record behind the last one and
   // as the last row. The first account of an empty list enables the row
   // commands and becomes SelectedRow.
-  SaveOutcome NextFrame(const AccountRow& typed);
+  SaveOutcome AppendAccount(const AccountRow& typed);
 
   // The account of row r as the file holds it, for the edit-account dialog;
   // nothing, after a message, when it cannot be read or the file is no

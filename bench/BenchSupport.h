@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/OsFile.h"
-#include "store/RecordCodec.h"
-#include "store/SaltGenerator.h"
+#include "store/cipher/RecordCodec.h"
+#include "store/cipher/SaltGenerator.h"
 #include "store/database.h"
 
 namespace keyloft::bench {

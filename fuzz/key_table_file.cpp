@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/Error.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 #include "tests/support/TempFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,7 +11,7 @@
 #include "platform/OsFile.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtServices.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 
 namespace {
 

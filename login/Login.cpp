@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "login/KlfFileType.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
 #include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
+#include "shell/KlfFileType.h"
 #include "store/database.h"
 
 namespace keyloft {

@@ -6,7 +6,7 @@
 
 #include "platform/Error.h"
 #include "platform/OsFile.h"
-#include "store/RecordCodec.h"
+#include "store/cipher/RecordCodec.h"
 
 namespace keyloft {
 

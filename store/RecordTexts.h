@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/RecordCodec.h"
+#include "store/cipher/RecordCodec.h"
 
 namespace keyloft {
 

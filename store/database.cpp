@@ -10,7 +10,7 @@
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
 #include "store/CodePage.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 
 namespace keyloft {
 namespace {

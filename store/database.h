@@ -10,9 +10,9 @@
 
 #include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
-#include "store/RecordCodec.h"
 #include "store/RecordTexts.h"
-#include "store/SaltGenerator.h"
+#include "store/cipher/RecordCodec.h"
+#include "store/cipher/SaltGenerator.h"
 
 namespace keyloft {
 

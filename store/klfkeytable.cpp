@@ -10,7 +10,7 @@
 #include "platform/Error.h"
 #include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 #include "store/database.h"
 
 namespace {

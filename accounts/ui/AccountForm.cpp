@@ -47,11 +47,11 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
     box->setMaxLength(kMaxLength[static_cast<std::size_t>(i)]);
     box->setGeometry(boxLeft, Px(120 + 360 * i), boxWidth, Px(285));
     label->setBuddy(box);
-    text_[static_cast<std::size_t>(i)] = box;
+    lineBoxes_[static_cast<std::size_t>(i)] = box;
   }
 
   // The password box makes room for "Show" and "Generate..." on its right.
-  QLineEdit* password = text_[static_cast<std::size_t>(Column::Password)];
+  QLineEdit* password = lineBoxes_[static_cast<std::size_t>(Column::Password)];
   auto* generate = new QToolButton(this);
   generate->setObjectName(QStringLiteral("GeneratePassword"));
   generate->setText(QStringLiteral("Generate..."));
@@ -72,28 +72,28 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
 
   auto* notesLabel = new QLabel(QString::fromLatin1(kLabels[static_cast<std::size_t>(Column::Notes)]), this);
   notesLabel->setGeometry(Px(120), Px(2040), boxLeft - Px(120), Px(285));
-  text6_ = new QPlainTextEdit(this);
-  text6_->setObjectName(QStringLiteral("Text6"));
-  text6_->setGeometry(Px(120), Px(2400), Px(4935), Px(2445));
-  text6_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  text6_->setTabChangesFocus(true);
-  notesLabel->setBuddy(text6_);
-  connect(text6_->document(), &QTextDocument::contentsChange, this,
+  notesBox_ = new QPlainTextEdit(this);
+  notesBox_->setObjectName(QStringLiteral("Text6"));
+  notesBox_->setGeometry(Px(120), Px(2400), Px(4935), Px(2445));
+  notesBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  notesBox_->setTabChangesFocus(true);
+  notesLabel->setBuddy(notesBox_);
+  connect(notesBox_->document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int charsAdded) { LimitNotes(position, charsAdded); });
 
   // Tab goes through the boxes as they stand on screen, with "Show" and
   // "Generate..." right after the password box they belong to.
-  const std::array<QWidget*, 8> onScreen = {text_[0], text_[1], text_[2], reveal_,
-                                            generate, text_[3], text_[4], text6_};
+  const std::array<QWidget*, 8> onScreen = {lineBoxes_[0], lineBoxes_[1], lineBoxes_[2], reveal_,
+                                            generate,      lineBoxes_[3], lineBoxes_[4], notesBox_};
   for (std::size_t i = 1; i < onScreen.size(); ++i) setTabOrder(onScreen[i - 1], onScreen[i]);
 }
 
 void AccountForm::LimitNotes(int position, int charsAdded) {
-  int excess = StoredLength(text6_->toPlainText()) - kMaxLength[static_cast<std::size_t>(Column::Notes)];
+  int excess = StoredLength(notesBox_->toPlainText()) - kMaxLength[static_cast<std::size_t>(Column::Notes)];
   if (excess <= 0 || charsAdded <= 0) return;
   // Drops the end of what was just typed or pasted, as a box with a length
   // limit takes no more.
-  QTextDocument* document = text6_->document();
+  QTextDocument* document = notesBox_->document();
   // The document's closing paragraph end is not text and cannot be removed.
   const int end = std::min(position + charsAdded, document->characterCount() - 1);
   int start = end;
@@ -109,9 +109,9 @@ void AccountForm::LimitNotes(int position, int charsAdded) {
 
 AccountRow AccountForm::Typed() const {
   std::array<std::string, kColumnCount> typed;
-  for (std::size_t i = 0; i < text_.size(); ++i) typed[i] = text_[i]->text().toStdString();
+  for (std::size_t i = 0; i < lineBoxes_.size(); ++i) typed[i] = lineBoxes_[i]->text().toStdString();
   typed[static_cast<std::size_t>(Column::Notes)] =
-      text6_->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
+      notesBox_->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
   std::array<std::string_view, kColumnCount> cells;
   for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = typed[c];
   return AccountRow(cells);
@@ -122,8 +122,8 @@ void AccountForm::Fill(const AccountRow& row) {
     const std::string_view text = row[static_cast<Column>(c)];
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   };
-  for (std::size_t i = 0; i < text_.size(); ++i) text_[i]->setText(shown(i));
-  text6_->setPlainText(
+  for (std::size_t i = 0; i < lineBoxes_.size(); ++i) lineBoxes_[i]->setText(shown(i));
+  notesBox_->setPlainText(
       shown(static_cast<std::size_t>(Column::Notes)).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 

@@ -21,15 +21,15 @@ class AccountForm : public QWidget {
   // The texts as typed; line breaks in the notes as "\r\n", as stored.
   AccountRow Typed() const;
   void Fill(const AccountRow& row);
-  QLineEdit* Text1() const { return text_[0]; }
+  QLineEdit* TitleBox() const { return lineBoxes_[0]; }
 
  private:
   // Keeps the notes within their field: a line break is stored as two
   // characters, so it counts as two.
   void LimitNotes(int position, int charsAdded);
 
-  std::array<QLineEdit*, kColumnCount - 1> text_{};
-  QPlainTextEdit* text6_ = nullptr;
+  std::array<QLineEdit*, kColumnCount - 1> lineBoxes_{};
+  QPlainTextEdit* notesBox_ = nullptr;
   QToolButton* reveal_ = nullptr;
 };
 

@@ -23,7 +23,7 @@ void frmEdit::SaveChanges() {
   switch (saves_.SaveEdit(row_, form_->Typed())) {
     case SaveOutcome::Saved:
     case SaveOutcome::ChangedElsewhere: close(); break;
-    case SaveOutcome::BlankTitle: form_->Text1()->setFocus(); break;
+    case SaveOutcome::BlankTitle: form_->TitleBox()->setFocus(); break;
     case SaveOutcome::Refused: break;
   }
 }

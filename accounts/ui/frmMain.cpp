@@ -114,7 +114,7 @@ frmMain::~frmMain() {
   // The list's model watches list_, which goes before the base class deletes
   // the child widgets: they go first, no longer filtered on their way.
   client_->removeEventFilter(this);
-  lv_->viewport()->removeEventFilter(this);
+  accountTable_->viewport()->removeEventFilter(this);
   delete client_;
   filter_.RemoveObserver(*this);
 }
@@ -169,21 +169,21 @@ void frmMain::CreateMenus() {
 }
 
 void frmMain::CreateAccountCommands() {
-  toolbar1_ = new QToolBar(client_);
-  toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
-  toolbar1_->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
-  toolbar1_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  toolbar1_->setMovable(false);
-  toolbar1_->setFloatable(false);
+  toolbar_ = new QToolBar(client_);
+  toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+  toolbar_->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
+  toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolbar_->setMovable(false);
+  toolbar_->setFloatable(false);
   int buttons = 0;
   auto addButton = [&](const char* image, const char* toolTip, bool hasDisabledImage) {
-    QAction* button = toolbar1_->addAction(ToolbarIcon(image, hasDisabledImage), QString::fromLatin1(toolTip));
+    QAction* button = toolbar_->addAction(ToolbarIcon(image, hasDisabledImage), QString::fromLatin1(toolTip));
     button->setObjectName(QStringLiteral("Button%1").arg(++buttons));
     button->setToolTip(QString::fromLatin1(toolTip));
     return button;
   };
   auto addSeparator = [&] {
-    toolbar1_->addSeparator();
+    toolbar_->addSeparator();
     ++buttons;
   };
 
@@ -241,41 +241,44 @@ void frmMain::CreateAccountCommands() {
 void frmMain::CreateList() {
   // A report list: one line per account, no grid and no row numbers; every
   // row has the same height, so a long list costs no more to lay out.
-  lv_ = new QTableView(client_);
-  lv_->setObjectName(QStringLiteral("LV"));
-  model_ = new AccountTableModel(list_, filter_, lv_);
-  lv_->setModel(model_);
-  lv_->setItemDelegate(new CellDelegate(lv_));
-  lv_->setShowGrid(false);
-  lv_->setWordWrap(false);
-  lv_->setCornerButtonEnabled(false);
-  lv_->verticalHeader()->hide();
-  lv_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  lv_->verticalHeader()->setDefaultSectionSize(lv_->fontMetrics().height() + 4);
-  lv_->horizontalHeader()->setHighlightSections(false);
-  lv_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  lv_->setSelectionMode(QAbstractItemView::SingleSelection);
-  lv_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lv_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lv_->setTabKeyNavigation(false);
+  accountTable_ = new QTableView(client_);
+  accountTable_->setObjectName(QStringLiteral("LV"));
+  model_ = new AccountTableModel(list_, filter_, accountTable_);
+  accountTable_->setModel(model_);
+  accountTable_->setItemDelegate(new CellDelegate(accountTable_));
+  accountTable_->setShowGrid(false);
+  accountTable_->setWordWrap(false);
+  accountTable_->setCornerButtonEnabled(false);
+  accountTable_->verticalHeader()->hide();
+  accountTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  accountTable_->verticalHeader()->setDefaultSectionSize(accountTable_->fontMetrics().height() + 4);
+  accountTable_->horizontalHeader()->setHighlightSections(false);
+  accountTable_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  accountTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+  accountTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  accountTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  accountTable_->setTabKeyNavigation(false);
   for (std::size_t c = 0; c < kColumnWidths.size(); ++c)
-    lv_->horizontalHeader()->resizeSection(static_cast<int>(c), kColumnWidths[c]);
-  lv_->viewport()->installEventFilter(this);
+    accountTable_->horizontalHeader()->resizeSection(static_cast<int>(c), kColumnWidths[c]);
+  accountTable_->viewport()->installEventFilter(this);
 
   // A press on a row with any button is an item click; so is a move of the
   // current row by the keyboard or by dragging, so the commands always act on
   // the row the list shows as selected.
-  connect(lv_, &QAbstractItemView::pressed, this,
+  connect(accountTable_, &QAbstractItemView::pressed, this,
           [this](const QModelIndex& index) { ItemClick(filter_.ListRow(index.row() + 1)); });
-  connect(lv_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-    if (current.isValid() && !selecting_ && !model_->ChangingRows()) ItemClick(filter_.ListRow(current.row() + 1));
-  });
+  connect(accountTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid() && !selecting_ && !model_->ChangingRows())
+              ItemClick(filter_.ListRow(current.row() + 1));
+          });
   // The view also changes the highlight by itself, as on a click on the
   // blank area below the rows, which is no item click: the highlight goes
   // back. A move of the current row selects the new row before it tells of
   // the move, which then counts as an item click.
-  connect(lv_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    if (!selecting_ && !model_->ChangingRows() && lv_->currentIndex() == HighlightedIndex()) ShowSelectedRow();
+  connect(accountTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!selecting_ && !model_->ChangingRows() && accountTable_->currentIndex() == HighlightedIndex())
+      ShowSelectedRow();
   });
 }
 
@@ -289,8 +292,8 @@ void frmMain::CreateFindBox() {
   // The window opens with the list in the focus. Tab goes on from the box
   // to the list, and so does the Down key, which picks the first account
   // shown when none is picked yet.
-  QWidget::setTabOrder(findBox_, lv_);
-  lv_->setFocus();
+  QWidget::setTabOrder(findBox_, accountTable_);
+  accountTable_->setFocus();
   const auto addKey = [this](const QKeySequence& key, auto run) {
     auto* action = new QAction(findBox_);
     action->setShortcut(key);
@@ -300,7 +303,7 @@ void frmMain::CreateFindBox() {
   };
   addKey(Qt::Key_Escape, [this] { findBox_->clear(); });
   addKey(Qt::Key_Down, [this] {
-    lv_->setFocus(Qt::TabFocusReason);
+    accountTable_->setFocus(Qt::TabFocusReason);
     if (!HighlightedIndex().isValid() && filter_.Count() > 0) ItemClick(filter_.ListRow(1));
   });
 
@@ -315,7 +318,7 @@ void frmMain::CreateFindBox() {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
     if (const auto geometry = LayoutRule(client_->width(), client_->height())) {
-      lv_->setGeometry(geometry->left, geometry->top, geometry->width, geometry->height);
+      accountTable_->setGeometry(geometry->left, geometry->top, geometry->width, geometry->height);
       // The find box stands at the right end of the toolbar's strip, in line
       // with the list's right edge; the toolbar takes the rest.
       const int findWidth = std::min(kFindBoxWidth, geometry->width / 2);
@@ -323,13 +326,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       findBox_->setGeometry(geometry->left + geometry->width - findWidth, (kToolbarHeight - findHeight) / 2, findWidth,
                             findHeight);
     }
-    toolbar1_->setGeometry(0, 0, findBox_->x(), kToolbarHeight);
-  } else if (watched == lv_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    toolbar_->setGeometry(0, 0, findBox_->x(), kToolbarHeight);
+  } else if (watched == accountTable_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     if (gate_.DBLClick(DoubleClickGate::Clock::now())) {
       OpenEditAccount();
       return true;
     }
-  } else if (watched == lv_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+  } else if (watched == accountTable_->viewport() && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::RightButton) mnuaccounts_->popup(mouse->globalPosition().toPoint());
   }
@@ -356,8 +359,8 @@ void frmMain::ShowSelectedRow() {
   // The current row is set through the view, so that the list does not pick
   // a current row of its own when it takes the focus; the highlight is set
   // apart, as the view's choice depends on the keys held down.
-  lv_->setCurrentIndex(row);
-  lv_->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  accountTable_->setCurrentIndex(row);
+  accountTable_->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   selecting_ = false;
 }
 

@@ -100,8 +100,8 @@ class frmMain : public QMainWindow, private AccountFilter::Observer {
   bool leaving_ = false;  // on the way back to the login window
 
   QWidget* client_ = nullptr;
-  QToolBar* toolbar1_ = nullptr;
-  QTableView* lv_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  QTableView* accountTable_ = nullptr;
   QLineEdit* findBox_ = nullptr;
   AccountTableModel* model_ = nullptr;
   bool selecting_ = false;

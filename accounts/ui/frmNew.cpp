@@ -14,17 +14,17 @@ frmNew::frmNew(AccountSaves& saves, QWidget* parent) : QDialog(parent), saves_(s
   SetUpFixedDialog(*this, "New Account", QSize(345, 360));
   form_ = new AccountForm(this);
   form_->setGeometry(0, 0, width(), kFormHeight);
-  command2_ = AddAccountDialogButtons(*this, "Save Account");
-  connect(command2_, &QPushButton::clicked, this, [this] { NextFrame(); });
+  saveButton_ = AddAccountDialogButtons(*this, "Save Account");
+  connect(saveButton_, &QPushButton::clicked, this, [this] { SaveNewAccount(); });
 }
 
-void frmNew::NextFrame() {
-  switch (saves_.NextFrame(form_->Typed())) {
+void frmNew::SaveNewAccount() {
+  switch (saves_.AppendAccount(form_->Typed())) {
     case SaveOutcome::Saved:
     case SaveOutcome::ChangedElsewhere: close(); break;
     case SaveOutcome::BlankTitle:
-      form_->Text1()->setFocus();
-      command2_->setText(QStringLiteral("Next"));
+      form_->TitleBox()->setFocus();
+      saveButton_->setText(QStringLiteral("Next"));
       break;
     case SaveOutcome::Refused: break;
   }

@@ -18,12 +18,12 @@ class frmNew : public QDialog {
 
   // Saves the typed account and closes the dialog, or keeps it open after a
   // message.
-  void NextFrame();
+  void SaveNewAccount();
 
  private:
   AccountSaves& saves_;
   AccountForm* form_;
-  QPushButton* command2_;
+  QPushButton* saveButton_;
 };
 
 }  // namespace keyloft

@@ -14,26 +14,26 @@ frmOptions::frmOptions(const Database& db, MessageBox& messages, std::function<v
   setObjectName(QStringLiteral("frmOptions"));
   setWindowTitle(QString::fromLatin1(kOptionsTitle));
 
-  auto* label1 = new QLabel(
+  auto* explanation = new QLabel(
       QStringLiteral("Keyloft locks after the minutes below without keyboard or mouse input (0: never), and when the "
                      "desktop locks the screen: it goes back to the login window, as \"Switch Users\" does. Every "
                      "open dialog is closed then, and what was typed in it and not saved is discarded."),
       this);
-  label1->setObjectName(QStringLiteral("Label1"));
-  label1->setWordWrap(true);
-  label1->setFixedWidth(320);
+  explanation->setObjectName(QStringLiteral("Label1"));
+  explanation->setWordWrap(true);
+  explanation->setFixedWidth(320);
 
-  auto* label2 = new QLabel(QStringLiteral("&Minutes without input:"), this);
+  auto* minutesLabel = new QLabel(QStringLiteral("&Minutes without input:"), this);
   txtLockMinutes_ = new QLineEdit(QString::number(ReadOptions(db.AppFolder()).lockMinutes), this);
   txtLockMinutes_->setObjectName(QStringLiteral("txtLockMinutes"));
   txtLockMinutes_->setFixedWidth(60);
-  label2->setBuddy(txtLockMinutes_);
+  minutesLabel->setBuddy(txtLockMinutes_);
   auto* fields = new QHBoxLayout;
-  fields->addWidget(label2);
+  fields->addWidget(minutesLabel);
   fields->addWidget(txtLockMinutes_);
   fields->addStretch();
 
-  QPushButton* cmdOK = LayOutUserDialog(*this, label1, fields);
+  QPushButton* cmdOK = LayOutUserDialog(*this, explanation, fields);
   connect(cmdOK, &QPushButton::clicked, this, [this, &db, &messages, saved = std::move(saved)] {
     if (const auto options = SaveTypedOptions(db, txtLockMinutes_->text().toStdString(), messages)) {
       saved(*options);

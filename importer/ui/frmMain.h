@@ -28,9 +28,9 @@ class frmMain : public QWidget {
   void Import();
 
   Importer importer_;
-  QLabel* label7_;
-  QLineEdit* text1_;
-  QLabel* image2_;
+  QLabel* userNameLabel_;
+  QLineEdit* passwordBox_;
+  QLabel* hintPicture_;
 };
 
 }  // namespace keyloft::importer

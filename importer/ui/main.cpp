@@ -10,7 +10,7 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtServices.h"
 #include "shell/ui/QtTooltips.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 
 int main(int argc, char** argv) {
   // Taken before Qt removes the arguments it knows from argv.

@@ -19,9 +19,9 @@ frmEditUser* frmEditUser::Create(Database& db, Services& services, ShownUserFile
     delete dialog;
     return nullptr;
   }
-  dialog->text1_->setText(QString::fromStdString(data->userName));
-  dialog->text2_->setText(QString::fromStdString(data->password));
-  dialog->text3_->setText(QString::fromStdString(data->hint));
+  dialog->userNameBox_->setText(QString::fromStdString(data->userName));
+  dialog->passwordBox_->setText(QString::fromStdString(data->password));
+  dialog->hintBox_->setText(QString::fromStdString(data->hint));
   return dialog;
 }
 
@@ -31,12 +31,13 @@ frmEditUser::frmEditUser(Database& db, Services& services, ShownUserFile& user)
   setObjectName(QStringLiteral("frmEditUser"));
   setWindowTitle(QStringLiteral("Edit User Information"));
 
-  auto* label2 = new QLabel(QStringLiteral("If you want to change your login information, select the field you want to "
-                                           "change then type something new and press OK. If not, just press Cancel."),
-                            this);
-  label2->setObjectName(QStringLiteral("Label2"));
-  label2->setWordWrap(true);
-  label2->setFixedWidth(320);
+  auto* instructions =
+      new QLabel(QStringLiteral("If you want to change your login information, select the field you want to "
+                                "change then type something new and press OK. If not, just press Cancel."),
+                 this);
+  instructions->setObjectName(QStringLiteral("Label2"));
+  instructions->setWordWrap(true);
+  instructions->setFixedWidth(320);
 
   // Made in their order on screen, which Tab follows.
   auto* grid = new QGridLayout;
@@ -50,15 +51,16 @@ frmEditUser::frmEditUser(Database& db, Services& services, ShownUserFile& user)
     grid->addWidget(box, row, 1);
     return box;
   };
-  text1_ = addRow(0, "User Name:", "Text1", kUserNameField);
-  text2_ = addRow(1, "Password:", "Text2", kPasswordField);
-  grid->addWidget(MakeRevealButton(this, {text2_}, QStringLiteral("Show the password")), 1, 2);
-  text3_ = addRow(2, "Hint:", "Text3", kHintField);
+  userNameBox_ = addRow(0, "User Name:", "Text1", kUserNameField);
+  passwordBox_ = addRow(1, "Password:", "Text2", kPasswordField);
+  grid->addWidget(MakeRevealButton(this, {passwordBox_}, QStringLiteral("Show the password")), 1, 2);
+  hintBox_ = addRow(2, "Hint:", "Text3", kHintField);
 
-  auto* cmdOK = LayOutUserDialog(*this, label2, grid);
+  auto* cmdOK = LayOutUserDialog(*this, instructions, grid);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] {
-    switch (logic_.Save(text1_->text().toStdString(), text2_->text().toStdString(), text3_->text().toStdString())) {
+    switch (logic_.Save(userNameBox_->text().toStdString(), passwordBox_->text().toStdString(),
+                        hintBox_->text().toStdString())) {
       case LoginInfoOutcome::Saved:
       case LoginInfoOutcome::ChangedElsewhere: close(); break;
       case LoginInfoOutcome::BlankField:

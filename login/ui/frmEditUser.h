@@ -21,9 +21,9 @@ class frmEditUser : public QDialog {
   frmEditUser(Database& db, Services& services, ShownUserFile& user);
 
   LoginInformation logic_;
-  QLineEdit* text1_;
-  QLineEdit* text2_;
-  QLineEdit* text3_;
+  QLineEdit* userNameBox_;
+  QLineEdit* passwordBox_;
+  QLineEdit* hintBox_;
 };
 
 }  // namespace keyloft

@@ -47,9 +47,9 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
   setWindowTitle(QStringLiteral("User Login"));
   setAttribute(Qt::WA_DeleteOnClose);
 
-  auto* image1 = Picture("Image1", QStringLiteral(":/artwork/banner.svg"), QSize(300, 120), this);
-  auto* label2 = new QLabel(QStringLiteral("User Name:"), this);
-  label2->setObjectName(QStringLiteral("Label2"));
+  auto* banner = Picture("Image1", QStringLiteral(":/artwork/banner.svg"), QSize(300, 120), this);
+  auto* userNameLabel = new QLabel(QStringLiteral("User Name:"), this);
+  userNameLabel->setObjectName(QStringLiteral("Label2"));
   cmbUsers_ = new QComboBox(this);
   cmbUsers_->setObjectName(QStringLiteral("cmbUsers"));
   // A long list opens as a scrolling list of a few rows below the box, not
@@ -61,22 +61,22 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
   // with a thousand users costs more than the rest of the window.
   cmbUsers_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cmbUsers_->setMinimumContentsLength(kShownNameLength);
-  auto* label3 = new QLabel(QStringLiteral("Password:"), this);
-  label3->setObjectName(QStringLiteral("Label3"));
+  auto* passwordLabel = new QLabel(QStringLiteral("Password:"), this);
+  passwordLabel->setObjectName(QStringLiteral("Label3"));
   txtPassword_ = new QLineEdit(this);
   txtPassword_->setObjectName(QStringLiteral("txtPassword"));
   txtPassword_->setEchoMode(QLineEdit::Password);
   txtPassword_->setMaxLength(FieldWidth(kPasswordField));
-  image2_ = Picture("Image2", QStringLiteral(":/artwork/hint.svg"), QSize(19, 19), this);
+  hintPicture_ = Picture("Image2", QStringLiteral(":/artwork/hint.svg"), QSize(19, 19), this);
   cmdManage_ = new QPushButton(QStringLiteral("Manage Users"), this);
   cmdManage_->setObjectName(QStringLiteral("cmdManage"));
   auto* cmdLogin = new QPushButton(QStringLiteral("Login"), this);
   cmdLogin->setObjectName(QStringLiteral("cmdLogin"));
-  auto* command2 = new QPushButton(QStringLiteral("Close"), this);
-  command2->setObjectName(QStringLiteral("Command2"));
-  auto* label1 = new QLabel(QString::fromLatin1(kVersionLine), this);
-  label1->setObjectName(QStringLiteral("Label1"));
-  label1->setEnabled(false);
+  auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
+  closeButton->setObjectName(QStringLiteral("Command2"));
+  auto* versionLabel = new QLabel(QString::fromLatin1(kVersionLine), this);
+  versionLabel->setObjectName(QStringLiteral("Label1"));
+  versionLabel->setEnabled(false);
 
   mnufile_ = new QMenu(QStringLiteral("&File"), this);
   mnufile_->setObjectName(QStringLiteral("mnufile"));
@@ -91,30 +91,30 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
   mnuexport_->setObjectName(QStringLiteral("mnuexport"));
 
   auto* fields = new QGridLayout;
-  fields->addWidget(label2, 0, 0);
+  fields->addWidget(userNameLabel, 0, 0);
   fields->addWidget(cmbUsers_, 0, 1, 1, 2);
-  fields->addWidget(label3, 1, 0);
+  fields->addWidget(passwordLabel, 1, 0);
   fields->addWidget(txtPassword_, 1, 1);
-  fields->addWidget(image2_, 1, 2);
+  fields->addWidget(hintPicture_, 1, 2);
   fields->setColumnStretch(1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdManage_);
   buttons->addStretch();
   buttons->addWidget(cmdLogin);
-  buttons->addWidget(command2);
+  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(image1, 0, Qt::AlignHCenter);
+  layout->addWidget(banner, 0, Qt::AlignHCenter);
   layout->addSpacing(4);
   layout->addLayout(fields);
   layout->addSpacing(4);
   layout->addLayout(buttons);
-  layout->addWidget(label1);
+  layout->addWidget(versionLabel);
 
   connect(cmbUsers_, &QComboBox::currentIndexChanged, this, [this](int index) { context_.list.Select(index); });
   connect(txtPassword_, &QLineEdit::returnPressed, this, &frmLogin::LoginNow);
   connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::LoginNow);
-  connect(command2, &QPushButton::clicked, this, [] { QApplication::exit(0); });
+  connect(closeButton, &QPushButton::clicked, this, [] { QApplication::exit(0); });
   connect(cmdManage_, &QPushButton::clicked, this,
           [this] { mnufile_->popup(cmdManage_->mapToGlobal(cmdManage_->rect().bottomLeft())); });
   connect(mnunew, &QAction::triggered, this, &frmLogin::OpenNewUser);
@@ -127,7 +127,7 @@ frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
 }
 
 bool frmLogin::Load() {
-  hintIcon_ = new HintIcon(this, image2_, tooltips_, kHintDelay, [this] { return SelectedHint(context_); });
+  hintIcon_ = new HintIcon(this, hintPicture_, tooltips_, kHintDelay, [this] { return SelectedHint(context_); });
   if (!StartUp(context_, *DesktopRegistry())) return false;
   ShowUsers();
   // A returning user types the password and presses Enter.

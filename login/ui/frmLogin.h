@@ -47,7 +47,7 @@ class frmLogin : public QWidget {
   QMenu* mnufile_;
   QAction* mnudel_;
   QAction* mnuexport_;
-  QLabel* image2_;
+  QLabel* hintPicture_;
   QtTooltips tooltips_;
   HintIcon* hintIcon_ = nullptr;
 };

@@ -19,8 +19,8 @@ frmNewuser::frmNewuser(LoginContext& context)
   setObjectName(QStringLiteral("frmNewuser"));
   setWindowTitle(QStringLiteral("New User"));
 
-  auto* label2 = new QLabel(QStringLiteral("Fill out the following blanks to create a new user."), this);
-  label2->setObjectName(QStringLiteral("Label2"));
+  auto* instructions = new QLabel(QStringLiteral("Fill out the following blanks to create a new user."), this);
+  instructions->setObjectName(QStringLiteral("Label2"));
   auto* grid = new QGridLayout;
   const char* captions[] = {"User Name:", "Password:", "Confirm:", "Hint:"};
   const int fields[] = {kUserNameField, kPasswordField, kPasswordField, kHintField};
@@ -42,7 +42,7 @@ frmNewuser::frmNewuser(LoginContext& context)
       MakeRevealButton(this, {txtNew_[1], txtNew_[2]}, QStringLiteral("Show the password and its confirmation"));
   grid->addWidget(reveal, 1, 2);
   setTabOrder(txtNew_[1], reveal);
-  auto* cmdOK = LayOutUserDialog(*this, label2, grid);
+  auto* cmdOK = LayOutUserDialog(*this, instructions, grid);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     auto text = [this](int i) { return txtNew_[static_cast<std::size_t>(i)]->text().toStdString(); };

@@ -7,7 +7,7 @@
 #include "accounts/AccountLoad.h"
 #include "accounts/DoubleClickGate.h"
 #include "accounts/LayoutRule.h"
-#include "store/RecordCodec.h"
+#include "store/cipher/RecordCodec.h"
 #include "tests/accounts/AccountFixture.h"
 
 namespace keyloft::test {

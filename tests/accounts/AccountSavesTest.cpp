@@ -5,7 +5,7 @@
 #include "accounts/AccountLoad.h"
 #include "accounts/AccountSaves.h"
 #include "platform/OsFile.h"
-#include "store/RecordCodec.h"
+#include "store/cipher/RecordCodec.h"
 #include "tests/accounts/AccountFixture.h"
 #include "tests/support/Locked.h"
 
@@ -26,7 +26,7 @@ TEST_F(AccountSavesTest, AddingThreeAccountsInARowAppendsRecordsAndRowsInOrder) 
   Load(2);
   list_.ItemClick(2);
 
-  for (int i = 3; i <= 5; ++i) EXPECT_EQ(saves_.NextFrame(Account(i)), SaveOutcome::Saved);
+  for (int i = 3; i <= 5; ++i) EXPECT_EQ(saves_.AppendAccount(Account(i)), SaveOutcome::Saved);
 
   const std::vector<AccountRow> expected = {Account(1), Account(2), Account(3), Account(4), Account(5)};
   EXPECT_EQ(FileRows(), expected);  // records 4, 5 and 6
@@ -40,7 +40,7 @@ TEST_F(AccountSavesTest, TheFirstAccountEnablesTheRowCommandsAndBecomesSelectedR
   Load(0);
   ASSERT_FALSE(list_.RowCommandsEnabled());
 
-  ASSERT_EQ(saves_.NextFrame(Account(1)), SaveOutcome::Saved);
+  ASSERT_EQ(saves_.AppendAccount(Account(1)), SaveOutcome::Saved);
 
   EXPECT_TRUE(list_.RowCommandsEnabled());
   EXPECT_EQ(list_.SelectedRow(), 1);
@@ -54,7 +54,7 @@ TEST_F(AccountSavesTest, AddingAfterADeleteKeepsTheRowCommandsOff) {
   LogIn();  // as the window's own delete does, it takes record 1 as rewritten
   list_.SetRowCommandsEnabled(false);
 
-  ASSERT_EQ(saves_.NextFrame(Account(7)), SaveOutcome::Saved);
+  ASSERT_EQ(saves_.AppendAccount(Account(7)), SaveOutcome::Saved);
 
   EXPECT_FALSE(list_.RowCommandsEnabled());
   EXPECT_EQ(FileRows(), (std::vector<AccountRow>{Account(1), Account(7)}));
@@ -66,7 +66,7 @@ TEST_F(AccountSavesTest, BlanksAroundEveryTextAreRemovedInFileAndList) {
       {"  My  Bank  ", " me ", "  pass word ", " a@example.org  ", "  www.example.org ", "  line 1\r\n  line 2  "}};
   const AccountRow stored{{"My  Bank", "me", "pass word", "a@example.org", "www.example.org", "line 1\r\n  line 2"}};
 
-  ASSERT_EQ(saves_.NextFrame(typed), SaveOutcome::Saved);
+  ASSERT_EQ(saves_.AppendAccount(typed), SaveOutcome::Saved);
 
   EXPECT_EQ(FileRows(), std::vector<AccountRow>{stored});
   EXPECT_EQ(ListRows(), std::vector<AccountRow>{stored});
@@ -78,8 +78,8 @@ TEST_F(AccountSavesTest, ATitleOnlyAccountHasFiveEmptyFieldsAndTheLongestTextsAr
   const AccountRow longest{{std::string(100, 't'), std::string(100, 'u'), std::string(100, 'p'), std::string(200, 'e'),
                             std::string(200, 'w'), std::string(3000, 'n')}};
 
-  ASSERT_EQ(saves_.NextFrame(titleOnly), SaveOutcome::Saved);
-  ASSERT_EQ(saves_.NextFrame(longest), SaveOutcome::Saved);
+  ASSERT_EQ(saves_.AppendAccount(titleOnly), SaveOutcome::Saved);
+  ASSERT_EQ(saves_.AppendAccount(longest), SaveOutcome::Saved);
 
   EXPECT_EQ(FileRows(), (std::vector<AccountRow>{titleOnly, longest}));
 }
@@ -91,7 +91,7 @@ TEST_F(AccountSavesTest, ABlankTitleIsRefusedInBothDialogsAndNothingIsWritten) {
     const AccountRow typed = WithCell(Account(9), Column::Title, title);
     fakes_.messages.shown.clear();
 
-    EXPECT_EQ(saves_.NextFrame(typed), SaveOutcome::BlankTitle);
+    EXPECT_EQ(saves_.AppendAccount(typed), SaveOutcome::BlankTitle);
     EXPECT_EQ(saves_.SaveEdit(1, typed), SaveOutcome::BlankTitle);
 
     ASSERT_EQ(fakes_.messages.shown.size(), 2u);
@@ -154,7 +154,7 @@ TEST_F(AccountSavesTest, ACharacterThatCannotBeStoredIsRefusedNamingTheField) {
     const AccountRow typed = WithCell(Account(5), c.column, c.text);
     fakes_.messages.shown.clear();
 
-    EXPECT_EQ(saves_.NextFrame(typed), SaveOutcome::Refused);
+    EXPECT_EQ(saves_.AppendAccount(typed), SaveOutcome::Refused);
     EXPECT_EQ(saves_.SaveEdit(1, typed), SaveOutcome::Refused);
 
     ASSERT_EQ(fakes_.messages.shown.size(), 2u);
@@ -170,7 +170,7 @@ TEST_F(AccountSavesTest, WhileAnotherWindowHoldsTheLockASaveSaysSoAndWritesNothi
   const std::string before = ReadBytes(UserFile());
   const os::InstallationLock otherWindow(db_.DbFolder());
 
-  EXPECT_EQ(saves_.NextFrame(Account(2)), SaveOutcome::Refused);
+  EXPECT_EQ(saves_.AppendAccount(Account(2)), SaveOutcome::Refused);
 
   ASSERT_EQ(fakes_.messages.shown.size(), 1u);
   EXPECT_EQ(fakes_.messages.shown[0].text,

@@ -46,9 +46,9 @@ TEST_F(ChangedElsewhere, OfTwoWindowsAppendingToOneUserTheSecondIsRefusedAndOver
   AccountWindowLogic b(app_.path(), 0);
   ASSERT_TRUE(a.loaded && b.loaded);
 
-  ASSERT_EQ(a.saves.NextFrame(Account(3)), SaveOutcome::Saved);
+  ASSERT_EQ(a.saves.AppendAccount(Account(3)), SaveOutcome::Saved);
   const std::string afterA = ReadBytes(UserFile());
-  EXPECT_EQ(b.saves.NextFrame(Account(4)), SaveOutcome::ChangedElsewhere);
+  EXPECT_EQ(b.saves.AppendAccount(Account(4)), SaveOutcome::ChangedElsewhere);
 
   EXPECT_EQ(ReadBytes(UserFile()), afterA);
   EXPECT_EQ(FileRows(), (std::vector<AccountRow>{Account(1), Account(2), Account(3)}));
@@ -96,7 +96,7 @@ TEST_F(ChangedElsewhere, WhatAnotherWindowChangedRefusesEveryWriteOfThisOne) {
     std::function<bool(AccountWindowLogic&)> refused;
   } writes[] = {
       {"append", "New Account",
-       [](AccountWindowLogic& w) { return w.saves.NextFrame(Account(8)) == SaveOutcome::ChangedElsewhere; }},
+       [](AccountWindowLogic& w) { return w.saves.AppendAccount(Account(8)) == SaveOutcome::ChangedElsewhere; }},
       {"edit", "Edit Account",
        [](AccountWindowLogic& w) { return w.saves.SaveEdit(1, Account(8)) == SaveOutcome::ChangedElsewhere; }},
       {"delete", "Delete Account",
@@ -142,10 +142,10 @@ TEST_F(ChangedElsewhere, TheWindowsOwnChangesToRecord1KeepItsUser) {
   window.fakes.messages.answers = {Answer::Yes};
 
   ASSERT_EQ(window.loginInformation.Save("alicia", "new pw", "new hint"), LoginInfoOutcome::Saved);
-  ASSERT_EQ(window.saves.NextFrame(Account(3)), SaveOutcome::Saved);
+  ASSERT_EQ(window.saves.AppendAccount(Account(3)), SaveOutcome::Saved);
   window.list.ItemClick(1);
   window.commands.Delete();  // rewrites the file, record 1 under a fresh salt
-  ASSERT_EQ(window.saves.NextFrame(Account(4)), SaveOutcome::Saved);
+  ASSERT_EQ(window.saves.AppendAccount(Account(4)), SaveOutcome::Saved);
 
   EXPECT_EQ(FileRows(), (std::vector<AccountRow>{Account(2), Account(3), Account(4)}));
   const auto shown = window.loginInformation.Read();

@@ -96,7 +96,7 @@ class Process {
   }
 
   void Append(Window& window, const std::string& title) {
-    if (window->saves.NextFrame(Titled(title)) == SaveOutcome::Saved)
+    if (window->saves.AppendAccount(Titled(title)) == SaveOutcome::Saved)
       log_ << "append\t0\t" << title << '\n';
     else
       Judge(window->fakes.messages.shown.back().text);

@@ -6,7 +6,7 @@
 #include "login/UserManagement.h"
 #include "login/UserTable.h"
 #include "platform/OsFile.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 #include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"

@@ -14,8 +14,8 @@
 
 #include "accounts/ui/frmMain.h"
 #include "klfvault/KlfVault.h"
-#include "login/KlfFileType.h"
 #include "login/ui/frmLogin.h"
+#include "shell/KlfFileType.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
 #include "tests/support/Widgets.h"

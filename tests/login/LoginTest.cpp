@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #endif
 
-#include "login/KlfFileType.h"
 #include "platform/OsFile.h"
-#include "store/KeyTables.h"
+#include "shell/KlfFileType.h"
+#include "store/cipher/KeyTables.h"
 #include "tests/login/LoginFixture.h"
 #include "tests/support/Locked.h"
 #include "tests/support/OtherKeyTables.h"

@@ -10,7 +10,7 @@
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 #include "tests/login/LoginFixture.h"
 #include "tests/support/Locked.h"
 #include "tests/support/OtherKeyTables.h"

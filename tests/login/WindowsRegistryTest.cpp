@@ -10,11 +10,11 @@
 #include <ostream>
 #include <string>
 
-#include "login/KlfFileType.h"
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/WindowsText.h"
-#include "shell/mdlFileRegister.h"
+#include "shell/FileTypeRegistration.h"
+#include "shell/KlfFileType.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>

@@ -12,7 +12,7 @@
 #include "login/Login.h"
 #include "login/UserFileCopy.h"
 #include "platform/TempFile.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 #include "store/database.h"
 #include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/Error.h"
-#include "shell/mdlFileRegister.h"
+#include "shell/FileTypeRegistration.h"
 #include "tests/support/TempFolder.h"
 
 namespace keyloft {

@@ -8,7 +8,7 @@
 
 #include "platform/Error.h"
 #include "platform/OsFile.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 #include "tests/store/SlowCipher.h"
 #include "tests/support/ErrorNumber.h"
 #include "tests/support/Locked.h"

@@ -1,12 +1,11 @@
-#include "store/Encryption.h"
+#include "store/cipher/Encryption.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "store/CipherDeclare.h"
-#include "store/DeclareETC.h"
+#include "store/cipher/CurrentKeys.h"
 
 namespace keyloft {
 namespace {

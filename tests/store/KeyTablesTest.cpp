@@ -1,4 +1,4 @@
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,8 @@
 
 #include "platform/Error.h"
 #include "platform/OsFile.h"
-#include "store/CipherDeclare.h"
-#include "store/DeclareETC.h"
-#include "store/Encryption.h"
+#include "store/cipher/CurrentKeys.h"
+#include "store/cipher/Encryption.h"
 #include "store/database.h"
 #include "tests/support/Locked.h"
 #include "tests/support/TempFolder.h"

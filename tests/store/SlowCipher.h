@@ -8,7 +8,7 @@
 #include <string>
 
 #include "store/CodePage.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 #include "store/database.h"
 
 namespace keyloft::test {

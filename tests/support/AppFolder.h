@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "login/KlfFileType.h"
+#include "shell/KlfFileType.h"
 #include "tests/support/TempFolder.h"
 
 namespace keyloft::test {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 #include "store/database.h"
 #include "tests/support/Locked.h"
 #include "tests/support/TempFolder.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "store/KeyAlphabet.h"
+#include "store/cipher/KeyAlphabet.h"
 
 namespace keyloft {
 

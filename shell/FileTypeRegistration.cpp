@@ -1,4 +1,4 @@
-#include "shell/mdlFileRegister.h"
+#include "shell/FileTypeRegistration.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,7 +37,7 @@ bool Runnable(const std::string& path) { return EndsWithNoCase(path, "exe"); }
 // A Windows path cannot hold a double quote, so quoting it is enough.
 std::string QuotedProgram(const std::string& path) { return '"' + path + '"'; }
 
-bool OrdinaryFileExists(const std::string& path) {
+bool IsShownRegularFile(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(os::WideFromUtf8(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
@@ -60,7 +60,7 @@ std::string QuotedProgram(const std::string& path) {
   return quoted + '"';
 }
 
-bool OrdinaryFileExists(const std::string& path) {
+bool IsShownRegularFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const std::string name = std::filesystem::path(path).filename().string();
@@ -80,9 +80,9 @@ std::string CollapseDoubledBackslashes(const std::string& path) {
   return out;
 }
 
-bool FileExists(const std::string& path) {
+bool OrdinaryFileExists(const std::string& path) {
   if (path.find_first_not_of(' ') == std::string::npos) return false;
-  return OrdinaryFileExists(path);
+  return IsShownRegularFile(path);
 }
 
 bool RegisterFileType(Registry& registry, std::string extension, std::string description, std::string className,
@@ -92,8 +92,8 @@ bool RegisterFileType(Registry& registry, std::string extension, std::string des
   if (executablePath.empty() || extension.empty()) return false;
   if (!extension.starts_with('.')) extension.insert(0, 1, '.');
 
-  if (!FileExists(executablePath)) throw Error(kErrRegistrationFile, "Executable file not found!!!");
-  if (!FileExists(iconPath)) throw Error(kErrRegistrationFile, "Icon file not found!!!");
+  if (!OrdinaryFileExists(executablePath)) throw Error(kErrRegistrationFile, "Executable file not found!!!");
+  if (!OrdinaryFileExists(iconPath)) throw Error(kErrRegistrationFile, "Icon file not found!!!");
   if (!Runnable(executablePath)) throw Error(kErrRegistrationFile, kNotRunnable);
   const std::string iconSuffix = EndsWithNoCase(iconPath, "exe") ? ",0" : "";
   if (!overwrite && registry.OpenKey(className))

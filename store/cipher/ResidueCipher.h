@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "store/VectorClones.h"
+#include "store/cipher/VectorClones.h"
 
 namespace keyloft {
 

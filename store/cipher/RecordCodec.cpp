@@ -1,27 +1,21 @@
-#include "store/RecordCodec.h"
+#include "store/cipher/RecordCodec.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
-#include "store/CipherDeclare.h"
-#include "store/DeclareETC.h"
-#include "store/FillCodes.h"
-#include "store/KeyTables.h"
-#include "store/Prefetch.h"
-#include "store/ResidueCipher.h"
-#include "store/TrailingCodes.h"
-#include "store/VectorClones.h"
+#include "store/cipher/CurrentKeys.h"
+#include "store/cipher/FillCodes.h"
+#include "store/cipher/KeyTables.h"
+#include "store/cipher/Prefetch.h"
+#include "store/cipher/ResidueCipher.h"
+#include "store/cipher/TrailingCodes.h"
+#include "store/cipher/VectorClones.h"
 
 namespace keyloft {
 namespace {
 
 constexpr std::int16_t kKeyIndexModulus = 999;
-
-void SelectKeys(std::int16_t index) {
-  SelectNotesKey(index);
-  SelectFieldKey(index);
-}
 
 const std::uint8_t* Bytes(const char* text) { return reinterpret_cast<const std::uint8_t*>(text); }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/Encryption.h"
+#include "store/cipher/Encryption.h"
 
 namespace keyloft {
 

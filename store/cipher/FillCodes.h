@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "store/Encryption.h"
+#include "store/cipher/Encryption.h"
 
 namespace keyloft {
 

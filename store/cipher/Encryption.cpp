@@ -1,11 +1,10 @@
-#include "store/Encryption.h"
+#include "store/cipher/Encryption.h"
 
 #include <algorithm>
 
-#include "store/CipherDeclare.h"
-#include "store/DeclareETC.h"
-#include "store/ResidueCipher.h"
-#include "store/VectorClones.h"
+#include "store/cipher/CurrentKeys.h"
+#include "store/cipher/ResidueCipher.h"
+#include "store/cipher/VectorClones.h"
 
 namespace keyloft {
 namespace {

@@ -1,11 +1,11 @@
-#include "store/SaltGenerator.h"
+#include "store/cipher/SaltGenerator.h"
 
 #include <array>
 #include <cstdint>
 
 #include "platform/OsFile.h"
-#include "store/Encryption.h"
-#include "store/KeyAlphabet.h"
+#include "store/cipher/Encryption.h"
+#include "store/cipher/KeyAlphabet.h"
 
 namespace keyloft {
 

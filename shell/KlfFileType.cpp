@@ -1,8 +1,8 @@
-#include "login/KlfFileType.h"
+#include "shell/KlfFileType.h"
 
 #include "platform/OsFile.h"
 #include "platform/ProgramFiles.h"
-#include "shell/mdlFileRegister.h"
+#include "shell/FileTypeRegistration.h"
 
 namespace keyloft {
 

@@ -26,7 +26,7 @@ bool RegisterFileType(Registry& registry, std::string extension, std::string des
 
 // Whether the path names an ordinary file: not blank, not a folder, not a
 // hidden or system file. Any failure of the test gives false.
-bool FileExists(const std::string& path);
+bool OrdinaryFileExists(const std::string& path);
 
 // Every pair of backslashes becomes one, scanning from the left; where
 // backslashes separate folders, this is how RegisterFileType cleans the

@@ -1,7 +1,7 @@
 // Makes the built-in key tables at build time and writes them as C++ source
-// that defines BuiltInKeyTableBytes (store/BuiltInKeyTables.h): one string
-// literal, which compilers turn into constant data quickly, where a list of
-// 3.9 million numbers would take them long and much memory.
+// that defines BuiltInKeyTableBytes (store/cipher/BuiltInKeyTables.h): one
+// string literal, which compilers turn into constant data quickly, where a
+// list of 3.9 million numbers would take them long and much memory.
 //
 // usage: MakeBuiltInKeyTables OUTPUT.cpp
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "store/KeyAlphabet.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyAlphabet.h"
+#include "store/cipher/KeyTables.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ void AppendCode(std::string& out, std::uint8_t code) {
 std::string Source(const std::vector<std::uint8_t>& bytes) {
   constexpr std::size_t kCodesPerLine = 64;
   std::string out =
-      "// Made at build time by store/MakeBuiltInKeyTables.cpp; not to be edited.\n"
-      "#include \"store/BuiltInKeyTables.h\"\n\n"
+      "// Made at build time by store/cipher/MakeBuiltInKeyTables.cpp; not to be edited.\n"
+      "#include \"store/cipher/BuiltInKeyTables.h\"\n\n"
       "#if defined(__GNUC__)\n"
       "#pragma GCC diagnostic ignored \"-Woverlength-strings\"\n"
       "#endif\n\n"

@@ -1,15 +1,14 @@
-#include "store/FillCodes.h"
+#include "store/cipher/FillCodes.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
 
-#include "store/CipherDeclare.h"
-#include "store/DeclareETC.h"
-#include "store/Encryption.h"
-#include "store/KeyTables.h"
-#include "store/Prefetch.h"
+#include "store/cipher/CurrentKeys.h"
+#include "store/cipher/Encryption.h"
+#include "store/cipher/KeyTables.h"
+#include "store/cipher/Prefetch.h"
 
 namespace keyloft {
 namespace {
@@ -60,8 +59,7 @@ Rows& CurrentRows() {
 // Enciphers an empty text, which the cipher fills up with spaces, in every
 // wide field; the salt is not read for them.
 std::unique_ptr<Row> MakeRow(std::int16_t keyIndex) {
-  SelectNotesKey(keyIndex);
-  SelectFieldKey(keyIndex);
+  SelectKeys(keyIndex);
   auto row = std::make_unique<Row>();
   for (std::size_t f = 0; f < kFieldCount; ++f) {
     const auto& p = kFieldParameters[f];

@@ -4,7 +4,7 @@
 
 #include "platform/Error.h"
 #include "platform/OsFile.h"
-#include "shell/mdlFileRegister.h"
+#include "shell/FileTypeRegistration.h"
 #include "tests/fakes/FakeRegistry.h"
 #include "tests/support/TempFolder.h"
 
@@ -41,9 +41,9 @@ void MakeHidden(const fs::path& folder, const std::string& name) {
 #endif
 }
 
-class FileRegister : public testing::Test {
+class FileTypeRegistration : public testing::Test {
  protected:
-  FileRegister() {
+  FileTypeRegistration() {
     WriteBytes(exe_, "#!/bin/sh\n");
     fs::permissions(exe_, fs::perms::owner_all);
     WriteBytes(icon_, "icon");
@@ -69,7 +69,7 @@ class FileRegister : public testing::Test {
   FakeRegistry registry_;
 };
 
-TEST_F(FileRegister, WritesTheFourEntriesInOrder) {
+TEST_F(FileTypeRegistration, WritesTheFourEntriesInOrder) {
   for (const char* extension : {".klf", "klf"}) {
     SCOPED_TRACE(extension);
     registry_ = {};
@@ -85,7 +85,7 @@ TEST_F(FileRegister, WritesTheFourEntriesInOrder) {
   }
 }
 
-TEST_F(FileRegister, EmptyArgumentsGiveFalseAndWriteNothing) {
+TEST_F(FileTypeRegistration, EmptyArgumentsGiveFalseAndWriteNothing) {
   EXPECT_FALSE(Register("", exe_.string(), icon_.string()));
   EXPECT_FALSE(Register(".klf", "", icon_.string()));
   EXPECT_FALSE(Register(".klf", "", "App"));
@@ -94,7 +94,7 @@ TEST_F(FileRegister, EmptyArgumentsGiveFalseAndWriteNothing) {
   EXPECT_EQ(registry_.published, 0);
 }
 
-TEST_F(FileRegister, MissingOrUnrunnableFilesRaise404BeforeAnythingIsWritten) {
+TEST_F(FileTypeRegistration, MissingOrUnrunnableFilesRaise404BeforeAnythingIsWritten) {
   const fs::path plain = app_.path() / "plain";
   WriteBytes(plain, "not a program");
   const std::string missing = (app_.path() / "missing").string();
@@ -119,7 +119,7 @@ TEST_F(FileRegister, MissingOrUnrunnableFilesRaise404BeforeAnythingIsWritten) {
   EXPECT_TRUE(registry_.written.empty());
 }
 
-TEST_F(FileRegister, TheIconCanBeTheProgramsOwn) {
+TEST_F(FileTypeRegistration, TheIconCanBeTheProgramsOwn) {
   const fs::path windowsStyle = app_.path() / "KLF Importer.EXE";
   fs::copy_file(exe_, windowsStyle);
   struct Case {
@@ -135,7 +135,7 @@ TEST_F(FileRegister, TheIconCanBeTheProgramsOwn) {
   }
 }
 
-TEST_F(FileRegister, OverwriteFalseRefusesAnExistingClass) {
+TEST_F(FileTypeRegistration, OverwriteFalseRefusesAnExistingClass) {
   EXPECT_TRUE(Register(".klf", exe_.string(), icon_.string(), false));
   const auto first = registry_.written;
   EXPECT_EQ(ErrorOf(exe_.string(), icon_.string(), false), "1 File Type is already registered!!!");
@@ -144,12 +144,12 @@ TEST_F(FileRegister, OverwriteFalseRefusesAnExistingClass) {
   EXPECT_EQ(registry_.written.size(), 8u);
 }
 
-TEST_F(FileRegister, AFailedWriteGivesFalseWithoutAnError) {
+TEST_F(FileTypeRegistration, AFailedWriteGivesFalseWithoutAnError) {
   registry_.failWrites = true;
   EXPECT_FALSE(Register(".klf", exe_.string(), icon_.string()));
 }
 
-TEST_F(FileRegister, TheProgramPathIsQuotedWhateverItHolds) {
+TEST_F(FileTypeRegistration, TheProgramPathIsQuotedWhateverItHolds) {
 #ifdef _WIN32
   // A Windows path holds no double quote.
   const fs::path folder = app_.path() / "a b $d";
@@ -165,7 +165,7 @@ TEST_F(FileRegister, TheProgramPathIsQuotedWhateverItHolds) {
   EXPECT_EQ(registry_.written[2].second, "\"" + quoted + "\" \"%1\"");
 }
 
-TEST(FileExists, FindsOrdinaryFilesOnly) {
+TEST(OrdinaryFileExists, FindsOrdinaryFilesOnly) {
   test::TempFolder folder;
   WriteBytes(folder.path() / "file", "x");
   WriteBytes(folder.path() / fs::path(u8"Åsa's filé 日"), "x");
@@ -182,11 +182,11 @@ TEST(FileExists, FindsOrdinaryFilesOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("\"" + c.path + "\"");
-    EXPECT_EQ(FileExists(c.path), c.exists);
+    EXPECT_EQ(OrdinaryFileExists(c.path), c.exists);
   }
 }
 
-TEST(FileRegisterPaths, DoubledBackslashesCollapseFromTheLeft) {
+TEST(FileTypeRegistrationPaths, DoubledBackslashesCollapseFromTheLeft) {
   const std::pair<std::string, std::string> cases[] = {
       {"D:\\\\importer.exe", "D:\\importer.exe"},
       {"D:\\Tools\\importer.exe", "D:\\Tools\\importer.exe"},

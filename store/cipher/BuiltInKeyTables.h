@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 
 namespace keyloft {
 

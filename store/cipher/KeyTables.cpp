@@ -1,4 +1,4 @@
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,7 +7,7 @@
 #include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
-#include "store/BuiltInKeyTables.h"
+#include "store/cipher/BuiltInKeyTables.h"
 
 namespace keyloft {
 namespace {
