@@ -26,11 +26,8 @@ class CurrentKey {
   int index_ = -1;
 };
 
-// Each thread has its own: the store deciphers the records of a long file on
-// a helper thread too, which selects keys of its own, while the window
-// thread's current keys stay its own.
-thread_local CurrentKey<kNotesKeyLength, &KeyTables::NotesKey> currentNotesKey;
-thread_local CurrentKey<kFieldKeyLength, &KeyTables::FieldKey> currentFieldKey;
+CurrentKey<kNotesKeyLength, &KeyTables::NotesKey> currentNotesKey;
+CurrentKey<kFieldKeyLength, &KeyTables::FieldKey> currentFieldKey;
 
 }  // namespace
 

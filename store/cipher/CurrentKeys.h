@@ -9,7 +9,8 @@ namespace keyloft {
 
 // The keys that the field cipher uses: a current notes key and a current
 // field key, each one of the keys of its table in the active tables. Both
-// are empty, all codes 0, until their first selection.
+// are empty, all codes 0, until their first selection. They are the
+// process's own, as the cipher is used by one thread.
 
 // Makes notes key `keyIndex` of the active tables the current notes key. An
 // index outside 0 to 999 selects nothing: the current key stays as it was.

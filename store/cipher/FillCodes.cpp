@@ -1,9 +1,7 @@
 #include "store/cipher/FillCodes.h"
 
 #include <array>
-#include <atomic>
 #include <memory>
-#include <mutex>
 
 #include "store/cipher/CurrentKeys.h"
 #include "store/cipher/Encryption.h"
@@ -27,31 +25,21 @@ constexpr std::size_t kRowSize = kRowOffsets[kFieldCount];
 using Row = std::array<std::uint8_t, kRowSize>;
 
 // The rows made so far, for the active tables of one generation, and how
-// often each key was asked for. A row, once made, stays where it is until
-// the tables change, so a row that is found can be used without the lock;
-// only making one takes it.
+// often each key was asked for.
 struct Rows {
-  std::mutex making;
-  std::atomic<std::uint64_t> generation = 0;
-  std::array<std::atomic<const Row*>, kKeyCount> byKey{};
-  std::array<std::unique_ptr<Row>, kKeyCount> owned;
-  std::array<std::atomic<std::uint8_t>, kKeyCount> asked{};  // counted up to kAsksWithoutFill
+  std::uint64_t generation = 0;
+  std::array<std::unique_ptr<Row>, kKeyCount> byKey;
+  std::array<std::uint8_t, kKeyCount> asked{};  // counted up to kAsksWithoutFill
 };
 
 // The rows, emptied first when the active tables have changed since they
 // were made.
 Rows& CurrentRows() {
   static Rows rows;
-  if (rows.generation.load(std::memory_order_acquire) != ActiveKeyTablesGeneration()) {
-    const std::lock_guard lock(rows.making);
-    if (rows.generation.load(std::memory_order_relaxed) != ActiveKeyTablesGeneration()) {
-      for (std::size_t k = 0; k < rows.owned.size(); ++k) {
-        rows.byKey[k].store(nullptr, std::memory_order_relaxed);
-        rows.owned[k].reset();
-        rows.asked[k].store(0, std::memory_order_relaxed);
-      }
-      rows.generation.store(ActiveKeyTablesGeneration(), std::memory_order_release);
-    }
+  if (rows.generation != ActiveKeyTablesGeneration()) {
+    for (auto& row : rows.byKey) row.reset();
+    rows.asked.fill(0);
+    rows.generation = ActiveKeyTablesGeneration();
   }
   return rows;
 }
@@ -76,21 +64,13 @@ std::unique_ptr<Row> MakeRow(std::int16_t keyIndex) {
 std::array<const std::uint8_t*, kFieldCount> EncipheredFill(std::int16_t keyIndex) {
   Rows& rows = CurrentRows();
   const auto k = static_cast<std::size_t>(keyIndex);
-  const Row* row = rows.byKey[k].load(std::memory_order_acquire);
+  std::unique_ptr<Row>& row = rows.byKey[k];
   if (!row) {
-    // Counted without the lock: two threads that count at once may make the
-    // fill one use early or late, which changes no result.
-    if (rows.asked[k].load(std::memory_order_relaxed) < kAsksWithoutFill) {
-      rows.asked[k].fetch_add(1, std::memory_order_relaxed);
+    if (rows.asked[k] < kAsksWithoutFill) {
+      ++rows.asked[k];
       return {};
     }
-    const std::lock_guard lock(rows.making);
-    row = rows.byKey[k].load(std::memory_order_relaxed);
-    if (!row) {
-      rows.owned[k] = MakeRow(keyIndex);
-      row = rows.owned[k].get();
-      rows.byKey[k].store(row, std::memory_order_release);
-    }
+    row = MakeRow(keyIndex);
   }
   std::array<const std::uint8_t*, kFieldCount> fields{};
   for (std::size_t f = 0; f < kFieldCount; ++f)
@@ -99,7 +79,7 @@ std::array<const std::uint8_t*, kFieldCount> EncipheredFill(std::int16_t keyInde
 }
 
 void PrefetchEncipheredFill(std::int16_t keyIndex) {
-  if (const Row* row = CurrentRows().byKey[static_cast<std::size_t>(keyIndex)].load(std::memory_order_acquire))
+  if (const Row* row = CurrentRows().byKey[static_cast<std::size_t>(keyIndex)].get())
     Prefetch(row->data(), row->size());
 }
 

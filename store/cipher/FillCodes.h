@@ -26,8 +26,7 @@ inline constexpr int kAsksWithoutFill = 4;
 // LoadKeyTables; until then all are null and the caller ciphers without them.
 // So reading one record, as start-up does for each user, makes none, and a
 // long file makes the codes of the keys it uses again and again. Making them
-// selects key `keyIndex` as the calling thread's current notes and field key.
-// Threads may ask at the same time, but not while LoadKeyTables runs.
+// selects key `keyIndex` as the current notes and field key.
 std::array<const std::uint8_t*, kFieldCount> EncipheredFill(std::int16_t keyIndex);
 
 // Asks the processor to fetch the codes of key `keyIndex` ahead of their use,
