@@ -10,14 +10,14 @@ source "$(dirname "$0")/clang.sh"
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgcrypt20-dev
   fonts-dejavu-core
   clang-$clang_version libclang-rt-$clang_version-dev llvm-$clang_version clang-format-$clang_version
   shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin dbus-daemon
   python3
 )
 if [ "${1:-}" = "--windows" ]; then
-  packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
+  packages+=(g++-mingw-w64-x86-64-posix googletest wine64 libgcrypt-mingw-w64-dev)
 fi
 
 missing=()
