@@ -29,7 +29,7 @@ SecretBytes DeriveArgon2id(std::string_view password, std::span<const std::uint8
                            std::span<const std::uint8_t> associated) {
   UseGcrypt();
   // The order libgcrypt takes them in: tag length, passes, memory, lanes.
-  const unsigned long parameters[4] = {size, cost.passes, cost.memoryKiB, cost.lanes};
+  const unsigned long parameters[4] = {static_cast<unsigned long>(size), cost.passes, cost.memoryKiB, cost.lanes};
   Derivation derivation;
   if (const auto e = gcry_kdf_open(&derivation.handle, GCRY_KDF_ARGON2, GCRY_KDF_ARGON2ID, parameters, 4,
                                    password.data(), password.size(), salt.data(), salt.size(), secret.data(),

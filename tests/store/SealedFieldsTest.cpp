@@ -1,0 +1,92 @@
+#include "store/seal/SealedFields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Error.h"
+#include "store/cipher/Encryption.h"
+#include "store/database.h"
+#include "tests/support/Locked.h"
+#include "tests/support/TempFolder.h"
+
+namespace keyloft::seal {
+namespace {
+
+class SealedFields : public testing::Test {
+ protected:
+  SealedFields() {
+    for (std::size_t i = 0; i < key_.bytes().size(); ++i) key_.bytes()[i] = static_cast<std::uint8_t>(7 * i + 1);
+  }
+  SecretBytes key_{32};
+  const std::vector<std::uint8_t> file_ = std::vector<std::uint8_t>(16, 0x5a);
+};
+
+// Whatever the texts, the sealed texts fill every field, so that a file does
+// not show how long any text is, and open to the same texts.
+TEST_F(SealedFields, EveryAccountRoundTripsAndFillsTheFieldsAlike) {
+  const std::string accented = "J\xC3\xBCrgen \xE2\x82\xAC \xC3\xA9t\xC3\xA9";
+  const Fields cases[] = {
+      {"", "", "", "", "", ""},
+      {"Mail", "me", "s3cret", "mail.example.org", "me@example.org", "notes\r\nmore"},
+      {"  padded  ", accented, accented, "", "", std::string(3000, 'n')},
+      {std::string(100, 't'), std::string(100, 'u'), std::string(100, 'p'), std::string(200, 'w'),
+       std::string(200, 'e'), std::string(kSealedFieldBytes - 700, 'n')},
+  };
+  for (const auto& plain : cases) {
+    SCOPED_TRACE(plain[0]);
+    const Fields sealed = SealFields(plain, key_, file_);
+    for (std::size_t f = 0; f + 1 < kFieldCount; ++f) EXPECT_EQ(sealed[f].find(' '), std::string::npos);
+    EXPECT_EQ(OpenFields(sealed, key_, file_), plain);
+  }
+  EXPECT_NE(SealFields(cases[1], key_, file_), SealFields(cases[1], key_, file_)) << "a fresh nonce each time";
+}
+
+// The sealed texts pass through the store's own field cipher unchanged.
+TEST_F(SealedFields, ASealedRecordReadFromAUserFileOpens) {
+  const test::TempFolder app;
+  Database db(app.path());
+  const Fields plain = {"Mail", "me", "s3cret", "mail.example.org", "me@example.org", std::string(2500, 'n')};
+  db.WriteRecord(test::Locked(db), {"hint", "alice", "x", "", "", ""}, db.UserFile(0), 0);
+  db.WriteRecord(test::Locked(db), SealFields(plain, key_, file_), db.UserFile(0), 2);
+  EXPECT_EQ(OpenFields(db.ReadRecord(db.UserFile(0), 2).fields, key_, file_), plain);
+}
+
+TEST_F(SealedFields, FieldsTooLongTogetherAreRefusedBeforeAnythingIsSealed) {
+  const Fields tooLong = {std::string(100, 't'), "", "", "", "", std::string(kSealedFieldBytes - 99, 'n')};
+  try {
+    SealFields(tooLong, key_, file_);
+    FAIL() << "sealed";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrInvalidArgument);
+    EXPECT_NE(std::string(e.what()).find(std::to_string(kSealedFieldBytes)), std::string::npos) << e.what();
+  }
+}
+
+// A sealed record opens only with its key, in its file, and unchanged: every
+// character changed in turn, another key or another file's identity, and
+// texts that are no sealed record are refused.
+TEST_F(SealedFields, OnlyTheUnchangedRecordOpensAndOnlyInItsFile) {
+  const Fields plain = {"Bank", "me", "pw", "bank.example", "me@example.org", "pin 1234"};
+  const Fields sealed = SealFields(plain, key_, file_);
+  for (std::size_t f = 0; f < kFieldCount; ++f) {
+    for (std::size_t i = 0; i < sealed[f].size(); ++i) {
+      Fields changed = sealed;
+      changed[f][i] = changed[f][i] == '!' ? '"' : '!';
+      if (changed == sealed) continue;
+      ASSERT_EQ(OpenFields(changed, key_, file_), std::nullopt) << "field " << f + 1 << ", character " << i;
+    }
+  }
+  SecretBytes otherKey(32);
+  EXPECT_EQ(OpenFields(sealed, otherKey, file_), std::nullopt);
+  EXPECT_EQ(OpenFields(sealed, key_, std::vector<std::uint8_t>(16, 0x5b)), std::nullopt);
+  EXPECT_EQ(OpenFields(plain, key_, file_), std::nullopt);
+  Fields shortened = sealed;
+  shortened[5].pop_back();
+  EXPECT_EQ(OpenFields(shortened, key_, file_), std::nullopt);
+  EXPECT_EQ(OpenFields(Fields{}, key_, file_), std::nullopt);
+}
+
+}  // namespace
+}  // namespace keyloft::seal
