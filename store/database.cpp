@@ -11,6 +11,7 @@
 #include "platform/TempFile.h"
 #include "store/CodePage.h"
 #include "store/cipher/KeyTables.h"
+#include "store/seal/UserSeal.h"
 
 namespace keyloft {
 namespace {
@@ -297,7 +298,8 @@ void Database::CutPartialRecord(const os::InstallationLock&, const path& p) {
 }
 
 bool WrittenWithOtherKeyTable(const Record& first) {
-  return !first.Field(4).empty() || !first.Field(5).empty() || !first.Field(6).empty();
+  const bool blank = first.Field(4).empty() && first.Field(5).empty() && first.Field(6).empty();
+  return !blank && !seal::ReadSealHeader(first.fields);
 }
 
 }  // namespace keyloft

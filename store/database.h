@@ -107,7 +107,8 @@ class Database {
 };
 
 // The first record of every user file, the user record, has fields 4 to 6
-// empty: they decipher to blanks only under the key tables that wrote them.
+// empty, or, for a sealed user, the seal's tag and header in fields 4 and 5:
+// either deciphers as such only under the key tables that wrote it.
 // True when `first` fails that test, that is, when its file was written with
 // other key tables than the ones in use (another key table file, or none).
 bool WrittenWithOtherKeyTable(const Record& first);

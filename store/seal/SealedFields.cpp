@@ -10,74 +10,23 @@
 #include "store/CodePage.h"
 #include "store/cipher/Encryption.h"
 #include "store/seal/Aead.h"
+#include "store/seal/FieldAlphabet.h"
 
 namespace keyloft::seal {
 namespace {
-
-// The characters of the sealed texts: the Windows-1252 codes 33 to 126 and
-// 161 to 254, which every field stores and gives back as they are (no
-// space, which reading trims, no control character, no undefined code).
-constexpr std::size_t kBase = 188;
-constexpr std::uint8_t Symbol(std::size_t digit) {
-  return static_cast<std::uint8_t>(digit < 94 ? 33 + digit : 161 + (digit - 94));
-}
-constexpr int DigitOf(std::uint8_t code) {
-  if (code >= 33 && code <= 126) return code - 33;
-  if (code >= 161 && code <= 254) return 94 + (code - 161);
-  return -1;
-}
-
-// 15 bytes (120 bits) are written as 16 characters: 188^16 > 2^120.
-constexpr std::size_t kBlockBytes = 15;
-constexpr std::size_t kBlockChars = 16;
 
 constexpr std::size_t kAllChars = [] {
   std::size_t chars = 0;
   for (const auto& p : kFieldParameters) chars += static_cast<std::size_t>(p.width);
   return chars;
 }();
-constexpr std::size_t kBlocks = kAllChars / kBlockChars;
-constexpr std::size_t kSealedBytes = kBlocks * kBlockBytes;  // nonce, ciphertext and tag
+constexpr std::size_t kBlocks = kAllChars / kAlphabetBlockChars;
+constexpr std::size_t kSealedBytes = kBlocks * kAlphabetBlockBytes;  // nonce, ciphertext and tag
 constexpr std::size_t kPlainBytes = kSealedBytes - kAeadNonceSize - kAeadTagSize;
 // The message: a version byte, the six lengths (two bytes each, least
 // significant first), the texts one after the other, then zeros.
 constexpr std::uint8_t kVersion = 1;
 constexpr std::size_t kHeaderBytes = 1 + 2 * kFieldCount;
-
-// Writes 15 bytes as 16 digits, most significant first.
-void EncodeBlock(std::span<const std::uint8_t, kBlockBytes> bytes, std::string& out) {
-  std::array<std::uint8_t, kBlockBytes> number;
-  std::copy(bytes.begin(), bytes.end(), number.begin());
-  std::array<std::uint8_t, kBlockChars> digits;
-  for (std::size_t d = kBlockChars; d-- > 0;) {
-    unsigned remainder = 0;
-    for (auto& byte : number) {
-      const unsigned value = remainder << 8 | byte;
-      byte = static_cast<std::uint8_t>(value / kBase);
-      remainder = value % kBase;
-    }
-    digits[d] = static_cast<std::uint8_t>(remainder);
-  }
-  for (const auto digit : digits) out += static_cast<char>(Symbol(digit));
-}
-
-// Reads 16 characters back into 15 bytes; false for a character outside
-// the alphabet or a number above 2^120 - 1.
-bool DecodeBlock(std::string_view chars, std::span<std::uint8_t, kBlockBytes> bytes) {
-  std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
-  for (const char c : chars) {
-    const int digit = DigitOf(static_cast<std::uint8_t>(c));
-    if (digit < 0) return false;
-    unsigned carry = static_cast<unsigned>(digit);
-    for (std::size_t i = kBlockBytes; i-- > 0;) {
-      const unsigned value = bytes[i] * static_cast<unsigned>(kBase) + carry;
-      bytes[i] = static_cast<std::uint8_t>(value);
-      carry = value >> 8;
-    }
-    if (carry != 0) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -112,10 +61,7 @@ Fields SealFields(const Fields& plain, const SecretBytes& key, std::span<const s
   const auto cipher = SealBytes(key, nonce, context, bytes);
   sealed.insert(sealed.end(), cipher.begin(), cipher.end());
 
-  std::string chars;
-  chars.reserve(kAllChars);
-  for (std::size_t b = 0; b < kBlocks; ++b)
-    EncodeBlock(std::span<const std::uint8_t, kBlockBytes>(sealed.data() + b * kBlockBytes, kBlockBytes), chars);
+  const std::string chars = ToFieldAlphabet(sealed);
   Fields texts;
   std::size_t from = 0;
   for (std::size_t f = 0; f < kFieldCount; ++f) {
@@ -134,12 +80,10 @@ std::optional<Fields> OpenFields(const Fields& sealed, const SecretBytes& key, s
   } catch (const Error&) {
     return std::nullopt;
   }
-  if (chars.size() != kBlocks * kBlockChars) return std::nullopt;
-  std::vector<std::uint8_t> bytes(kSealedBytes);
-  for (std::size_t b = 0; b < kBlocks; ++b)
-    if (!DecodeBlock(std::string_view(chars).substr(b * kBlockChars, kBlockChars),
-                     std::span<std::uint8_t, kBlockBytes>(bytes.data() + b * kBlockBytes, kBlockBytes)))
-      return std::nullopt;
+  if (chars.size() != kBlocks * kAlphabetBlockChars) return std::nullopt;
+  const auto decoded = FromFieldAlphabet(chars);
+  if (!decoded) return std::nullopt;
+  const std::vector<std::uint8_t>& bytes = *decoded;
 
   SecretBytes message(kPlainBytes);
   const std::span<const std::uint8_t, kAeadNonceSize> nonce(bytes.data(), kAeadNonceSize);
