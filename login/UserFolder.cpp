@@ -65,6 +65,20 @@ std::vector<std::int32_t> CloseNumberingGaps(const os::InstallationLock& held, D
   return users;
 }
 
+// The app folder's own scratch files (of the options file, the key table
+// file, an export saved there) that a killed run left: where scratch files get
+// a name only once they are whole (Linux), only a file system without that,
+// or a kill in the moment between naming and renaming, leaves one. In a shared
+// installation the app folder is the administrator's: what this account may
+// not remove is left for one that may.
+void RemoveStaleAppFolderTempFiles(const Database& db) {
+  try {
+    os::RemoveStaleTempFiles(db.AppFolder());
+  } catch (const Error& e) {
+    if (e.number() != kErrPermissionDenied) throw;
+  }
+}
+
 }  // namespace
 
 std::int32_t CountUserFiles(const Database& db) {
@@ -76,6 +90,7 @@ std::int32_t CountUserFiles(const Database& db) {
 
 void TidyUserFolder(const os::InstallationLock& held, Database& db) {
   os::RemoveStaleTempFiles(db.DbFolder());
+  RemoveStaleAppFolderTempFiles(db);
   const std::vector<std::int32_t> numbers = db.UserFileNumbers();
   if (IsGapless(numbers)) {
     // Every number up to the last is taken, so no file moves, and only a

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace keyloft::os {
+
+class TempFile;
 
 // The path as UTF-8 text, the way messages show it: the system's own
 // separators, nothing quoted or escaped.
@@ -71,6 +74,11 @@ class File {
   void StartWriteBack(std::int64_t offset, std::int64_t size);
 
  private:
+  friend class TempFile;
+  // Takes over a file that the system has opened already: a scratch file
+  // without a name.
+  File(std::intptr_t handle, std::filesystem::path shownAs) : shown_(std::move(shownAs)), handle_(handle) {}
+
   std::filesystem::path shown_;
   std::intptr_t handle_;  // the system's file descriptor or handle
 };

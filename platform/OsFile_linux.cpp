@@ -16,6 +16,7 @@
 #include "platform/Error.h"
 #include "platform/InstallationLock.h"
 #include "platform/OsErrors.h"
+#include "platform/TempFile.h"
 
 namespace keyloft::os {
 namespace {
@@ -250,6 +251,64 @@ void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   // existing name just the same.
   if (::link(from.c_str(), to.c_str()) != 0) RenameFailed(from, to, shownAs, errno);
   if (::unlink(from.c_str()) != 0) Fail("Cannot remove the old name", from, errno);
+}
+
+namespace {
+
+// Gives the file without a name that is open as `fd` the name `to`. A link
+// never replaces a file: an existing `to` is a kErrFileExists error.
+void LinkUnnamed(int fd, const std::filesystem::path& to, const std::filesystem::path& shownAs) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+  // Without /proc, the descriptor itself is linked, which the system may
+  // allow to privileged processes only.
+  if (errno != ENOENT || ::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) != 0)
+    Fail("Cannot write", shownAs, errno);
+}
+
+}  // namespace
+
+// The scratch file is made without a name, so that a process killed while it
+// writes one leaves nothing behind. File systems (and kernels) that cannot
+// make such a file get a named scratch file instead.
+TempFile::TempFile(const std::filesystem::path& target, Sharing sharing) : target_(target) {
+  const int fd = ::open(Folder().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, ModeFor(sharing));
+  if (fd < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR) {
+      CreateNamed(sharing);
+      return;
+    }
+    Fail("Cannot open", target_, errno);
+  }
+  file_.reset(new File(fd, target_));
+  // As for every file created: exactly what `sharing` asks for, whatever the umask.
+  if (::fchmod(fd, ModeFor(sharing)) != 0) Fail("Cannot set the permissions of", target_, errno);
+}
+
+void TempFile::Move(bool replace) {
+  file_->Flush();
+  if (!path_.empty()) {
+    RenameToTarget(replace);
+    return;
+  }
+  const int fd = static_cast<int>(file_->handle_);
+  if (replace) {
+    // A link cannot replace the target: the whole, flushed file gets a fresh
+    // scratch name beside it, and a rename puts it in the target's place; the
+    // file stays open meanwhile, so nothing else lies between the two system
+    // calls. Only a process killed in that moment leaves the scratch file
+    // behind: in the `db` and app folders the next start removes it; beside
+    // an exported file it stays.
+    const std::filesystem::path scratch = ScratchName();
+    LinkUnnamed(fd, scratch, target_);
+    path_ = scratch;
+    RenameReplacing(path_, target_, target_);
+  } else {
+    LinkUnnamed(fd, target_, target_);
+  }
+  moved_ = true;
+  file_.reset();
+  FlushFolder(Folder());
 }
 
 std::filesystem::path ResolvedPath(const std::filesystem::path& path) {

@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "platform/InstallationLock.h"
 #include "platform/OsErrors.h"
+#include "platform/TempFile.h"
 #include "platform/WindowsText.h"
 
 // After every header of this program: the macros of <windows.h> that rename
@@ -327,6 +328,16 @@ void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
                      const std::filesystem::path& shownAs) {
   if (!RetryingBusyNames([&] { return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH); }))
     RenameFailed(from, to, shownAs, GetLastError());
+}
+
+// Windows makes no file without a name: the scratch file has one from the
+// start, and the next start removes those that killed runs left in the `db`
+// and app folders.
+TempFile::TempFile(const std::filesystem::path& target, Sharing sharing) : target_(target) { CreateNamed(sharing); }
+
+void TempFile::Move(bool replace) {
+  file_->Flush();
+  RenameToTarget(replace);
 }
 
 std::filesystem::path ResolvedPath(const std::filesystem::path& path) {

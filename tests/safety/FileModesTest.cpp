@@ -66,10 +66,13 @@ TEST_F(FileModes, OwnerOnlyOrSharedWithTheGroupOfTheDbFolder) {
          return ModeOf(db.UserFile(0));
        },
        0600, 0660},
-      {"temp file",
+      {"scratch file, named when it is moved",
        [](Database& db) {
-         const os::TempFile temp(db.UserFile(0), os::SharingOf(db.DbFolder()));
-         return ModeOf(temp.path());
+         os::TempFile temp(db.DbFolder() / "scratch", os::SharingOf(db.DbFolder()));
+         temp.MoveToNewTarget();
+         const mode_t mode = ModeOf(db.DbFolder() / "scratch");
+         std::filesystem::remove(db.DbFolder() / "scratch");
+         return mode;
        },
        0600, 0660},
       {"imported user file",
