@@ -12,6 +12,7 @@
 #include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
+#include "store/KeyTables.h"
 #include "store/database.h"
 
 namespace keyloft {
@@ -79,6 +80,17 @@ void RemoveStaleAppFolderTempFiles(const Database& db) {
   }
 }
 
+// Files that an earlier version made readable by the group and others, or
+// that were made before an administrator shared the `db` folder, get the
+// permissions that its sharing asks for. Only this account's own files change.
+void SetSharingOfOwnFiles(const Database& db) {
+  const os::Sharing sharing = os::SharingOf(db.DbFolder());
+  for (const std::int32_t n : db.UserFileNumbers()) os::SetFileSharing(db.UserFile(n), sharing);
+  os::SetFileSharing(db.IdFile(), sharing);
+  os::SetFileSharing(db.AppFolder() / kOptionsFileName, sharing);
+  os::SetFileSharing(db.AppFolder() / kKeyTableFileName, sharing);
+}
+
 }  // namespace
 
 std::int32_t CountUserFiles(const Database& db) {
@@ -91,6 +103,7 @@ std::int32_t CountUserFiles(const Database& db) {
 void TidyUserFolder(const os::InstallationLock& held, Database& db) {
   os::RemoveStaleTempFiles(db.DbFolder());
   RemoveStaleAppFolderTempFiles(db);
+  SetSharingOfOwnFiles(db);
   const std::vector<std::int32_t> numbers = db.UserFileNumbers();
   if (IsGapless(numbers)) {
     // Every number up to the last is taken, so no file moves, and only a

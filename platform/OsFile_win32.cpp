@@ -358,6 +358,10 @@ void CreateOwnerFolder(const std::filesystem::path& folder) {
     throw Error(kErrPathFileAccess, "Cannot create the folder \"" + PathText(folder) + "\": a file has its name");
 }
 
+// A file gets its access from the access list that its folder hands down:
+// there is nothing to set on the file itself.
+void SetFileSharing(const std::filesystem::path&, Sharing) {}
+
 void FlushFolder(const std::filesystem::path& folder) {
   // A folder opens as a handle only with backup semantics; flushing it needs
   // write access.
