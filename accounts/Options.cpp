@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "login/UserFolder.h"
 #include "platform/Error.h"
 #include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
@@ -23,6 +25,30 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 std::span<std::uint8_t> Bytes(std::string& text) { return {reinterpret_cast<std::uint8_t*>(text.data()), text.size()}; }
+
+// In a shared installation the app folder is the administrator's, and an
+// account of the group may make no scratch file in it: an options file that
+// the administrator made writable for the group is written in place instead.
+// The one short line goes over the start of the file, which is then cut to
+// it; until the cut, the rest of the old content follows that line, so a
+// crash leaves the old options or the new ones (the last line that sets a
+// value counts, and what is left of a line Keyloft wrote sets none).
+void WriteInPlace(const std::filesystem::path& path, std::string& text, const Error& denied) {
+  std::optional<os::File> file;
+  try {
+    file.emplace(path, os::File::Access::ReadWrite);
+  } catch (const Error&) {
+    throw Error(denied.number(),
+                std::string(denied.what()) +
+                    ". This account may not make files in the app folder, and the options file there is missing or "
+                    "not writable for it; in a shared installation the administrator creates it once, readable and "
+                    "writable by the installation's group.");
+  }
+  file->WriteAt(0, Bytes(text));
+  file->Flush();
+  file->Truncate(static_cast<std::int64_t>(text.size()));
+  file->Flush();
+}
 
 }  // namespace
 
@@ -55,9 +81,17 @@ Options ReadOptions(const std::filesystem::path& appFolder) {
 void WriteOptions(const Database& db, const Options& options) {
   std::string text = std::string(kLockMinutesName) + "=" + std::to_string(options.lockMinutes) + "\n";
   const os::InstallationLock lock(db.DbFolder());
-  os::TempFile temp(OptionsFile(db.AppFolder()), os::SharingOf(db.DbFolder()));
-  temp.file().WriteAt(0, Bytes(text));
-  temp.MoveReplacingTarget();
+  const auto path = OptionsFile(db.AppFolder());
+  std::optional<os::TempFile> temp;
+  try {
+    temp.emplace(path, os::SharingOf(db.DbFolder()));
+  } catch (const Error& e) {
+    if (e.number() != kErrPermissionDenied) throw;
+    WriteInPlace(path, text, e);
+    return;
+  }
+  temp->file().WriteAt(0, Bytes(text));
+  temp->MoveReplacingTarget();
 }
 
 std::optional<int> ParseLockMinutes(std::string_view text) {

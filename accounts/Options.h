@@ -20,7 +20,6 @@ struct Options {
   int lockMinutes = kDefaultLockMinutes;
 };
 
-inline constexpr char kOptionsFileName[] = "options.txt";
 inline constexpr char kOptionsTitle[] = "Options";
 inline const std::string kLockMinutesMessage = "Please type the minutes as a whole number from 0 to " +
                                                std::to_string(Options::kMaxLockMinutes) +
@@ -33,7 +32,10 @@ std::filesystem::path OptionsFile(const std::filesystem::path& appFolder);
 // option is set again in the options dialog.
 Options ReadOptions(const std::filesystem::path& appFolder);
 // Writes the options in place of the file, whole or not at all, while
-// holding the installation lock; failures are keyloft::Error values.
+// holding the installation lock; failures are keyloft::Error values. Where
+// this account may not make files in the app folder (a shared installation),
+// an options file writable for it is rewritten in place: a crash then leaves
+// the old options or the new ones.
 void WriteOptions(const Database& db, const Options& options);
 
 // Minutes as the options dialog takes them: a whole number from 0 to

@@ -12,6 +12,7 @@
 #include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
+#include "store/KeyTables.h"
 #include "store/database.h"
 
 namespace keyloft {
@@ -65,6 +66,31 @@ std::vector<std::int32_t> CloseNumberingGaps(const os::InstallationLock& held, D
   return users;
 }
 
+// The app folder's own scratch files (of the options file, the key table
+// file, an export saved there) that a killed run left: where scratch files get
+// a name only once they are whole (Linux), only a file system without that,
+// or a kill in the moment between naming and renaming, leaves one. In a shared
+// installation the app folder is the administrator's: what this account may
+// not remove is left for one that may.
+void RemoveStaleAppFolderTempFiles(const Database& db) {
+  try {
+    os::RemoveStaleTempFiles(db.AppFolder());
+  } catch (const Error& e) {
+    if (e.number() != kErrPermissionDenied) throw;
+  }
+}
+
+// Files that an earlier version made readable by the group and others, or
+// that were made before an administrator shared the `db` folder, get the
+// permissions that its sharing asks for. Only this account's own files change.
+void SetSharingOfOwnFiles(const Database& db) {
+  const os::Sharing sharing = os::SharingOf(db.DbFolder());
+  for (const std::int32_t n : db.UserFileNumbers()) os::SetFileSharing(db.UserFile(n), sharing);
+  os::SetFileSharing(db.IdFile(), sharing);
+  os::SetFileSharing(db.AppFolder() / kOptionsFileName, sharing);
+  os::SetFileSharing(db.AppFolder() / kKeyTableFileName, sharing);
+}
+
 }  // namespace
 
 std::int32_t CountUserFiles(const Database& db) {
@@ -76,6 +102,8 @@ std::int32_t CountUserFiles(const Database& db) {
 
 void TidyUserFolder(const os::InstallationLock& held, Database& db) {
   os::RemoveStaleTempFiles(db.DbFolder());
+  RemoveStaleAppFolderTempFiles(db);
+  SetSharingOfOwnFiles(db);
   const std::vector<std::int32_t> numbers = db.UserFileNumbers();
   if (IsGapless(numbers)) {
     // Every number up to the last is taken, so no file moves, and only a

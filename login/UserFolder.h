@@ -10,17 +10,23 @@
 
 namespace keyloft {
 
+// The installation's options file in the app folder (accounts/Options.h).
+inline constexpr char kOptionsFileName[] = "options.txt";
+
 // The number of users: the user files numbered 0, 1, 2, ... without a gap,
 // counted afresh. Other files, such as temp files, are not counted, and
 // neither is a user file behind a gap that start-up could not close.
 std::int32_t CountUserFiles(const Database& db);
 
-// Sets right what a killed or failed run can leave in the `db` folder. Temp files older than this run are
-// removed; user files move down, in their order, to close gaps in the
-// numbering, the `id` file moving with the user it names; a partial record at
-// the end of a user file is cut off. Only files that read as user files move
-// or are cut: any other file keeps its name and content, and its number is
-// not given to a user. A failed rename is an error that loses no file.
+// Sets right what a killed or failed run, or an earlier version, can leave in
+// the `db` folder and the app folder. Temp files older than this run are
+// removed from both; this account's user files, `id` file, options file and
+// key table file get the permissions that the `db` folder's sharing asks
+// for; user files move down, in their order, to close gaps in the numbering,
+// the `id` file moving with the user it names; a partial record at the end of
+// a user file is cut off. Only files that read as user files move or are cut:
+// any other file keeps its name and content, and its number is not given to a
+// user. A failed rename is an error that loses no file.
 void TidyUserFolder(const os::InstallationLock& held, Database& db);
 
 // A user file as read: its identity and, when it held a whole record, its

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace keyloft::os {
+
+class TempFile;
 
 // The path as UTF-8 text, the way messages show it: the system's own
 // separators, nothing quoted or escaped.
@@ -47,9 +50,9 @@ class File {
     Replace,    // a new or emptied file
   };
 
-  // A file that is created gets exactly the permissions `sharing` asks for,
-  // whatever the process's umask. Failures name `shownAs` when it is given:
-  // a scratch file is named by the file it stands for.
+  // A file that is created (CreateNew) gets exactly the permissions `sharing`
+  // asks for, whatever the process's umask. Failures name `shownAs` when it is
+  // given: a scratch file is named by the file it stands for.
   File(const std::filesystem::path& path, Access access, Sharing sharing = Sharing::Owner,
        const std::filesystem::path& shownAs = {});
   File(const File&) = delete;
@@ -71,6 +74,11 @@ class File {
   void StartWriteBack(std::int64_t offset, std::int64_t size);
 
  private:
+  friend class TempFile;
+  // Takes over a file that the system has opened already: a scratch file
+  // without a name.
+  File(std::intptr_t handle, std::filesystem::path shownAs) : shown_(std::move(shownAs)), handle_(handle) {}
+
   std::filesystem::path shown_;
   std::intptr_t handle_;  // the system's file descriptor or handle
 };
@@ -87,9 +95,18 @@ void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 // The path with every symbolic link resolved, for a file the user picked; the
 // path as it is when it cannot be resolved (the open then says why).
 std::filesystem::path ResolvedPath(const std::filesystem::path& path);
-// Creates a folder for its owner alone. An existing folder is no error; it
-// only loses any access for others, which a folder of user files never needs.
+// Creates a folder for its owner alone, whatever the umask. An existing folder
+// is no error; it only loses any access for others, which a folder of user
+// files never needs, and gets back any access its owner lacks (a umask without
+// owner write made it unwritable).
 void CreateOwnerFolder(const std::filesystem::path& folder);
+// Gives a file of this process's user exactly the permissions that `sharing`
+// asks for, as a file created now gets them: a file made before that rule, or
+// before an administrator shared its folder, comes into line. A file of
+// another user, a link, anything but a regular file and a missing file are
+// left as they are; so is a file whose permissions cannot be changed (a
+// medium that cannot be written), which still works as it is.
+void SetFileSharing(const std::filesystem::path& file, Sharing sharing);
 // Makes renames and new names inside the folder durable.
 void FlushFolder(const std::filesystem::path& folder);
 // Removes a file; a missing file is an error.

@@ -16,6 +16,7 @@
 #include "platform/Error.h"
 #include "platform/InstallationLock.h"
 #include "platform/OsErrors.h"
+#include "platform/TempFile.h"
 
 namespace keyloft::os {
 namespace {
@@ -72,12 +73,13 @@ File::File(const std::filesystem::path& path, Access access, Sharing sharing, co
     handle_ = -1;
     throw Error(kErrPathFileAccess, "Cannot open \"" + PathText(shown_) + "\": it is not a regular file");
   }
-  // The umask can take away the group's access, never add to the owner's.
-  if (access == Access::CreateNew && sharing == Sharing::Group && ::fchmod(fd, ModeFor(sharing)) != 0) {
+  // The umask can take away any access that `sharing` asks for, the owner's
+  // own included.
+  if (access == Access::CreateNew && ::fchmod(fd, ModeFor(sharing)) != 0) {
     const int err = errno;
     ::close(fd);
     ::unlink(path.c_str());
-    Fail("Cannot share with the folder's group", shown_, err);
+    Fail("Cannot set the permissions of", shown_, err);
   }
 }
 
@@ -252,6 +254,64 @@ void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   if (::unlink(from.c_str()) != 0) Fail("Cannot remove the old name", from, errno);
 }
 
+namespace {
+
+// Gives the file without a name that is open as `fd` the name `to`. A link
+// never replaces a file: an existing `to` is a kErrFileExists error.
+void LinkUnnamed(int fd, const std::filesystem::path& to, const std::filesystem::path& shownAs) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+  // Without /proc, the descriptor itself is linked, which the system may
+  // allow to privileged processes only.
+  if (errno != ENOENT || ::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) != 0)
+    Fail("Cannot write", shownAs, errno);
+}
+
+}  // namespace
+
+// The scratch file is made without a name, so that a process killed while it
+// writes one leaves nothing behind. File systems (and kernels) that cannot
+// make such a file get a named scratch file instead.
+TempFile::TempFile(const std::filesystem::path& target, Sharing sharing) : target_(target) {
+  const int fd = ::open(Folder().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, ModeFor(sharing));
+  if (fd < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR) {
+      CreateNamed(sharing);
+      return;
+    }
+    Fail("Cannot open", target_, errno);
+  }
+  file_.reset(new File(fd, target_));
+  // As for every file created: exactly what `sharing` asks for, whatever the umask.
+  if (::fchmod(fd, ModeFor(sharing)) != 0) Fail("Cannot set the permissions of", target_, errno);
+}
+
+void TempFile::Move(bool replace) {
+  file_->Flush();
+  if (!path_.empty()) {
+    RenameToTarget(replace);
+    return;
+  }
+  const int fd = static_cast<int>(file_->handle_);
+  if (replace) {
+    // A link cannot replace the target: the whole, flushed file gets a fresh
+    // scratch name beside it, and a rename puts it in the target's place; the
+    // file stays open meanwhile, so nothing else lies between the two system
+    // calls. Only a process killed in that moment leaves the scratch file
+    // behind: in the `db` and app folders the next start removes it; beside
+    // an exported file it stays.
+    const std::filesystem::path scratch = ScratchName();
+    LinkUnnamed(fd, scratch, target_);
+    path_ = scratch;
+    RenameReplacing(path_, target_, target_);
+  } else {
+    LinkUnnamed(fd, target_, target_);
+  }
+  moved_ = true;
+  file_.reset();
+  FlushFolder(Folder());
+}
+
 std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
   std::error_code ec;
   auto resolved = std::filesystem::canonical(path, ec);
@@ -259,15 +319,34 @@ std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
 }
 
 void CreateOwnerFolder(const std::filesystem::path& folder) {
-  if (::mkdir(folder.c_str(), 0700) == 0) return;
-  if (errno != EEXIST) Fail("Cannot create the folder", folder, errno);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) Fail("Cannot create the folder", folder, errno);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) Fail("Cannot read the folder", folder, errno);
   if (!S_ISDIR(st.st_mode))
     throw Error(kErrPathFileAccess, "Cannot create the folder \"" + PathText(folder) + "\": a file has its name");
-  // A folder on a medium that cannot be changed is still used as it is.
-  if ((st.st_mode & S_IRWXO) != 0 && st.st_uid == ::geteuid())
-    static_cast<void>(::chmod(folder.c_str(), st.st_mode & 07777 & ~S_IRWXO));
+  // The umask may have taken the owner's own access from a new folder, or
+  // from one that an earlier run made. The group's access stays (a shared
+  // installation), and so does a set-group-ID bit inherited from above. A
+  // folder on a medium that cannot be changed is still used as it is.
+  const mode_t mode = st.st_mode & 07777;
+  const mode_t wanted = (mode | S_IRWXU) & ~S_IRWXO;
+  if (wanted != mode && st.st_uid == ::geteuid()) static_cast<void>(::chmod(folder.c_str(), wanted));
+}
+
+void SetFileSharing(const std::filesystem::path& file, Sharing sharing) {
+  const mode_t wanted = ModeFor(sharing);
+  // A look at the name first: most files are right already, and only a
+  // regular file of this user is ever opened.
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & 07777) == wanted)
+    return;
+  // The change goes to the file that was looked at, whatever another account
+  // that may write the folder puts at the name in between.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) static_cast<void>(::fchmod(fd, wanted));
+  ::close(fd);
 }
 
 void FlushFolder(const std::filesystem::path& folder) {

@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "platform/InstallationLock.h"
 #include "platform/OsErrors.h"
+#include "platform/TempFile.h"
 #include "platform/WindowsText.h"
 
 // After every header of this program: the macros of <windows.h> that rename
@@ -329,6 +330,16 @@ void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
     RenameFailed(from, to, shownAs, GetLastError());
 }
 
+// Windows makes no file without a name: the scratch file has one from the
+// start, and the next start removes those that killed runs left in the `db`
+// and app folders.
+TempFile::TempFile(const std::filesystem::path& target, Sharing sharing) : target_(target) { CreateNamed(sharing); }
+
+void TempFile::Move(bool replace) {
+  file_->Flush();
+  RenameToTarget(replace);
+}
+
 std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
   std::error_code ec;
   auto resolved = std::filesystem::canonical(path, ec);
@@ -346,6 +357,10 @@ void CreateOwnerFolder(const std::filesystem::path& folder) {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
     throw Error(kErrPathFileAccess, "Cannot create the folder \"" + PathText(folder) + "\": a file has its name");
 }
+
+// A file gets its access from the access list that its folder hands down:
+// there is nothing to set on the file itself.
+void SetFileSharing(const std::filesystem::path&, Sharing) {}
 
 void FlushFolder(const std::filesystem::path& folder) {
   // A folder opens as a handle only with backup semantics; flushing it needs

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -29,20 +30,12 @@ std::string RandomHex() {
   return hex;
 }
 
-std::filesystem::path FolderOf(const std::filesystem::path& file) {
-  return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-}
-
 }  // namespace
-
-TempFile::TempFile(const std::filesystem::path& target, Sharing sharing) : target_(target), path_(target) {
-  path_ += kMarker + RandomHex();
-  file_.emplace(path_, File::Access::CreateNew, sharing, target_);
-}
 
 TempFile::~TempFile() {
   if (moved_) return;
   file_.reset();
+  if (path_.empty()) return;
   std::error_code ignored;
   std::filesystem::remove(path_, ignored);
 }
@@ -50,8 +43,22 @@ TempFile::~TempFile() {
 void TempFile::MoveReplacingTarget() { Move(true); }
 void TempFile::MoveToNewTarget() { Move(false); }
 
-void TempFile::Move(bool replace) {
-  file_->Flush();
+std::filesystem::path TempFile::Folder() const {
+  return target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path();
+}
+
+std::filesystem::path TempFile::ScratchName() const {
+  std::filesystem::path name = target_;
+  name += kMarker + RandomHex();
+  return name;
+}
+
+void TempFile::CreateNamed(Sharing sharing) {
+  path_ = ScratchName();
+  file_ = std::make_unique<File>(path_, File::Access::CreateNew, sharing, target_);
+}
+
+void TempFile::RenameToTarget(bool replace) {
   // Some systems cannot rename a file that is open.
   file_.reset();
   // The scratch name means nothing to the user: a failure names the target.
@@ -60,7 +67,7 @@ void TempFile::Move(bool replace) {
   else
     RenameNoReplace(path_, target_, target_);
   moved_ = true;
-  FlushFolder(FolderOf(target_));
+  FlushFolder(Folder());
 }
 
 bool IsTempFileName(const std::string& name) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -57,6 +58,14 @@ class OsFile : public testing::Test {
   const fs::path other_ = dir_ / "other";
   const fs::path folder_ = dir_ / "folder";
   const fs::path missing_ = dir_ / "missing";
+
+  // The names in the test's folder, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 };
 
 TEST_F(OsFile, TheSameSituationGivesTheSameErrorNumberOnEverySystem) {
@@ -84,6 +93,14 @@ TEST_F(OsFile, TheSameSituationGivesTheSameErrorNumberOnEverySystem) {
       {"make a folder in a missing folder", [&] { os::CreateOwnerFolder(missing_ / "db"); }, kErrFileNotFound},
       {"flush a missing folder", [&] { os::FlushFolder(missing_); }, kErrFileNotFound},
       {"lock in a missing folder", [&] { os::InstallationLock(missing_, 50ms); }, kErrFileNotFound},
+      {"a scratch file in a missing folder", [&] { os::TempFile(missing_ / "file", os::Sharing::Owner); },
+       kErrFileNotFound},
+      {"a scratch file moved to an existing name", [&] { os::TempFile(other_, os::Sharing::Owner).MoveToNewTarget(); },
+       kErrFileExists},
+      {"a scratch file moved onto a folder", [&] { os::TempFile(folder_, os::Sharing::Owner).MoveToNewTarget(); },
+       kErrFileExists},
+      {"a scratch file moved over a folder", [&] { os::TempFile(folder_, os::Sharing::Owner).MoveReplacingTarget(); },
+       kErrPathFileAccess},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -91,6 +108,7 @@ TEST_F(OsFile, TheSameSituationGivesTheSameErrorNumberOnEverySystem) {
   }
   EXPECT_EQ(ReadBytes(file_), "file");
   EXPECT_EQ(ReadBytes(other_), "other");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"file", "folder", "other"}));
 }
 
 #ifndef _WIN32
@@ -172,6 +190,50 @@ TEST_F(OsFile, ReadsAtOffsetsFromSeveralThreadsGetTheirOwnBytes) {
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(wrong, 0);
 }
+
+#ifdef __linux__
+// A scratch file has no name in its folder until its move, so that a process
+// killed before then leaves nothing behind; a failed move leaves nothing
+// either.
+TEST_F(OsFile, AScratchFileHasNoNameBeforeItsMove) {
+  struct Case {
+    const char* how;
+    fs::path target;
+    std::function<void(os::TempFile&)> end;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"never moved", dir_ / "new", [](os::TempFile&) {}, {"file", "folder", "other"}},
+      {"moved to a new name",
+       dir_ / "new",
+       [](os::TempFile& t) { t.MoveToNewTarget(); },
+       {"file", "folder", "new", "other"}},
+      {"moved replacing its target",
+       file_,
+       [](os::TempFile& t) { t.MoveReplacingTarget(); },
+       {"file", "folder", "other"}},
+      {"moved to an existing name", other_, [](os::TempFile& t) { t.MoveToNewTarget(); }, {"file", "folder", "other"}},
+      {"moved over a folder", folder_, [](os::TempFile& t) { t.MoveReplacingTarget(); }, {"file", "folder", "other"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const auto before = Names();
+    {
+      os::TempFile temp(c.target, os::Sharing::Owner);
+      const std::string text = "scratch";
+      temp.file().WriteAt(0, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+      temp.file().Flush();
+      EXPECT_EQ(Names(), before);
+      // The failed moves' errors are the table's above.
+      ErrorNumber([&] { c.end(temp); });
+    }
+    EXPECT_EQ(Names(), c.after);
+    WriteBytes(file_, "file");
+    fs::remove(dir_ / "new");
+  }
+  EXPECT_EQ(ReadBytes(other_), "other");
+}
+#endif
 
 #ifdef _WIN32
 // A process that holds a file without sharing it, the way some scanners and

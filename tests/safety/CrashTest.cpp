@@ -1,7 +1,9 @@
-// Kills a process with SIGKILL while it changes user files, at varied
-// moments, and checks what the next start finds: every user file whole, each
-// user as before or as after the operation, none lost, renumbered wrongly or
-// mixed with another, and no empty user file.
+// Kills a process with SIGKILL while it changes user files, exports a user or
+// saves the options, at varied moments, and checks what the next start finds:
+// every user file whole, each user as before or as after the operation, none
+// lost, renumbered wrongly or mixed with another, and no empty user file; the
+// exported file and the options file old or new, never half written; and no
+// scratch file left in the app folder or the export folder.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "accounts/Options.h"
 #include "login/UserFileCopy.h"
 #include "login/UserFolder.h"
 #include "platform/OsFile.h"
@@ -66,6 +69,23 @@ void WriteUserFile(const std::filesystem::path& path, const User& user) {
   test::WriteBytes(path, bytes);
 }
 
+// Where a user is exported to: a folder of the user's, outside the app folder.
+std::filesystem::path ExportFile(const std::filesystem::path& app) { return app / "Documents" / "export.klf"; }
+
+int PickMinutes(std::mt19937& random) {
+  return std::uniform_int_distribution<int>(0, Options::kMaxLockMinutes)(random);
+}
+
+std::string OptionsText(int minutes) { return "LockMinutes=" + std::to_string(minutes) + "\n"; }
+
+// The scratch files in a folder.
+std::vector<std::string> TempFileNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (os::IsTempFileName(entry.path().filename().string())) names.push_back(entry.path().filename().string());
+  return names;
+}
+
 std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes(std::filesystem::file_size(path), '\0');
@@ -94,7 +114,9 @@ class Crash : public testing::Test {
     imported_ = MakeUser("imported");
     WriteUserFile(source_->path() / "imported.klf", imported_);
     known_[ReadBytes(source_->path() / "imported.klf")] = imported_;
-    test::WriteBytes(source_->path() / "export.klf", "an earlier export");
+    std::filesystem::create_directory(ExportFile(source_->path()).parent_path());
+    test::WriteBytes(ExportFile(source_->path()), "an earlier export");
+    test::WriteBytes(OptionsFile(source_->path()), OptionsText(12));
   }
   static void TearDownTestSuite() { delete source_; }
 
@@ -243,8 +265,10 @@ class Crash : public testing::Test {
          }},
         {"exporting a user",
          [=](Database& db, std::mt19937& random) {
-           CopyReplacing(db.UserFile(pick(random, 0, kUsers - 1)), db.AppFolder() / "export.klf");
+           CopyReplacing(db.UserFile(pick(random, 0, kUsers - 1)), ExportFile(db.AppFolder()));
          },
+         [](State s, std::mt19937&) { return s; }},
+        {"saving the options", [](Database& db, std::mt19937& random) { WriteOptions(db, {PickMinutes(random)}); },
          [](State s, std::mt19937&) { return s; }},
     };
   }
@@ -263,7 +287,7 @@ std::unordered_map<std::string, User> Crash::known_;
 
 int Trials() {
   const char* more = std::getenv("KEYLOFT_CRASH_TRIALS");
-  return more ? std::max(1, std::atoi(more)) : 105;
+  return more ? std::max(1, std::atoi(more)) : 120;
 }
 
 TEST_F(Crash, AKilledOperationLeavesEveryUserAsBeforeOrAsAfter) {
@@ -274,7 +298,7 @@ TEST_F(Crash, AKilledOperationLeavesEveryUserAsBeforeOrAsAfter) {
     Restore();
     takes.push_back(RunInChild(op, 1, std::nullopt).first);
   }
-  std::vector<int> killed(ops.size()), asBefore(ops.size());
+  std::vector<int> killed(ops.size()), asBefore(ops.size()), leftBehind(ops.size());
   std::mt19937 moments(20261213);
   const int trials = Trials();
   for (int trial = 0; trial < trials; ++trial) {
@@ -286,8 +310,20 @@ TEST_F(Crash, AKilledOperationLeavesEveryUserAsBeforeOrAsAfter) {
     const double micros = std::chrono::duration<double, std::micro>(delay).count();
     SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << op.name << " killed after " << micros << " us");
     Restore();
-    const std::string exportedBefore = ReadBytes(app_.path() / "export.klf");
+    const std::string exportedBefore = ReadBytes(ExportFile(app_.path()));
     killed[o] += RunInChild(op, seed, delay).second;
+    std::mt19937 picks(seed);
+    const std::string newOptions = OptionsText(PickMinutes(picks));
+    // Looked at before the next start, which removes scratch files from the
+    // app folder. A scratch file gets its name only once it is whole; only a
+    // kill between that and the rename over the target leaves one.
+    for (const auto& folder : {app_.path(), ExportFile(app_.path()).parent_path()}) {
+      for (const auto& name : TempFileNames(folder)) {
+        ++leftBehind[o];
+        const std::string bytes = ReadBytes(folder / name);
+        EXPECT_TRUE(bytes == newOptions || known_.contains(bytes)) << name << " was named before it was whole";
+      }
+    }
 
     const State found = Found();
     std::mt19937 random(seed);
@@ -295,16 +331,42 @@ TEST_F(Crash, AKilledOperationLeavesEveryUserAsBeforeOrAsAfter) {
     EXPECT_TRUE(found == before_ || found == after) << "the users are neither as before nor as after";
     asBefore[o] += found == before_ && found != after;
 
-    const std::string exported = ReadBytes(app_.path() / "export.klf");
+    const std::string exported = ReadBytes(ExportFile(app_.path()));
     bool exportWhole = exported == exportedBefore;
     for (int u = 0; u < kUsers; ++u)
       exportWhole = exportWhole || exported == ReadBytes(Database(app_.path()).UserFile(u));
     EXPECT_TRUE(exportWhole) << "the exported file is half written";
+    const std::string options = ReadBytes(OptionsFile(app_.path()));
+    EXPECT_TRUE(options == OptionsText(12) || options == newOptions) << "the options file is half written: " << options;
     if (HasFailure()) break;
   }
-  for (std::size_t o = 0; o < ops.size(); ++o)
+  for (std::size_t o = 0; o < ops.size(); ++o) {
     std::cout << ops[o].name << ": killed " << killed[o] << " times while at work, found as before " << asBefore[o]
-              << " times\n";
+              << " times, left a scratch file " << leftBehind[o] << " times\n";
+    // A scratch file named from its start is there for most of the
+    // operation, and two kills in three leave it; the moment between naming
+    // and renaming is a small part of it.
+    EXPECT_LE(3 * leftBehind[o], killed[o]) << ops[o].name << " leaves scratch files behind";
+  }
+}
+
+// The next start removes the scratch files that a killed run left in the app
+// folder (where scratch files are named from their start, or a kill fell
+// between naming one and renaming it); those of a run at work now stay, and
+// so do those in a folder of the user's.
+TEST_F(Crash, TheNextStartRemovesScratchFilesThatAKilledRunLeftInTheAppFolder) {
+  Restore();
+  const auto stale = OptionsFile(app_.path()).string() + ".tmp-00112233445566ff";
+  const auto fresh = OptionsFile(app_.path()).string() + ".tmp-ffeeddccbbaa9988";
+  const auto users = ExportFile(app_.path()).string() + ".tmp-0123456789abcdef";
+  const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& file : {stale, fresh, users}) test::WriteBytes(file, "scratch");
+  for (const auto& file : {stale, users}) std::filesystem::last_write_time(file, anHourAgo);
+  Database db(app_.path());
+  TidyUserFolder(os::InstallationLock(db.DbFolder()), db);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  EXPECT_TRUE(std::filesystem::exists(users));
 }
 
 }  // namespace
