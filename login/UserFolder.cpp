@@ -12,7 +12,7 @@
 #include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
-#include "store/KeyTables.h"
+#include "store/cipher/KeyTables.h"
 #include "store/database.h"
 
 namespace keyloft {

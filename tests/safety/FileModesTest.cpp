@@ -23,6 +23,7 @@
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
 #include "tests/support/Locked.h"
+#include "tests/support/OtherKeyTables.h"
 
 namespace keyloft {
 namespace {
@@ -157,11 +158,11 @@ TEST_F(FileModes, AnEarlierInstallationComesIntoLineAtStartUp) {
     SCOPED_TRACE(c.what);
     const test::AppFolder app;
     Database db(app.path());
+    const test::OtherKeyTables tables(db.AppFolder());
     db.WriteRecord(test::Locked(db), {"hint", "ann", "pw", "", "", ""}, db.UserFile(0), 0);
     db.WriteRecord(test::Locked(db), {"hint", "bob", "pw", "", "", ""}, db.UserFile(1), 0);
     db.SaveLastUser(test::Locked(db), 1);
     WriteOptions(db, Options{});
-    KeyTables::Random().WriteNewFile(db.AppFolder() / kKeyTableFileName);
     const std::filesystem::path own[] = {db.UserFile(0), db.IdFile(), OptionsFile(db.AppFolder()),
                                          db.AppFolder() / kKeyTableFileName};
     for (const auto& file : own) SetMode(file, c.fileBefore);
