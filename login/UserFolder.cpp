@@ -126,7 +126,7 @@ std::vector<ReadUser> ReadUsers(const Database& db) {
   std::vector<ReadUser> users;
   users.reserve(static_cast<std::size_t>(count));
   for (std::int32_t n = 0; n < count; ++n) {
-    ReadUser& read = users.emplace_back(UserIdentity::Read(db.UserFile(n), &record1), std::nullopt);
+    ReadUser& read = users.emplace_back(ReadUser{UserIdentity::Read(db.UserFile(n), &record1), std::nullopt});
     if (record1.size() == kRecordSize) read.user = Database::Decipher(record1);
   }
   return users;
