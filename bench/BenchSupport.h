@@ -1,17 +1,23 @@
 #pragma once
 
 // What the benchmark programs share: user files written as the store writes
-// them, and the timing of a read that keeps every record.
-#include <benchmark/benchmark.h>
-
+// them, a read that keeps every record, and the page-cache state of a file
+// before a timed run.
+#include <fcntl.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "store/cipher/RecordCodec.h"
 #include "store/cipher/SaltGenerator.h"
@@ -81,18 +87,34 @@ inline std::vector<RecordTexts> ReadAndKeep(Database& db, const std::filesystem:
   return kept;
 }
 
-// Times reading records first to last through the store, keeping every
-// record's texts. The texts are freed with the timing paused, as the login
-// benchmark frees its window: what is timed is the read.
-inline void TimeReadAndKeep(benchmark::State& state, Database& db, const std::filesystem::path& file,
-                            std::int32_t first, std::int32_t last) {
-  for (auto _ : state) {
-    std::vector<RecordTexts> kept = ReadAndKeep(db, file, first, last);
-    benchmark::DoNotOptimize(kept.data());
-    state.PauseTiming();
-    kept = {};
-    state.ResumeTiming();
+// Puts a file in the page-cache state every timed read here starts from:
+// its changes written out (sync_file_range, which makes the cached pages
+// clean without a flush of the disk's own cache, as fsync would do at some
+// milliseconds a file), dropped from the cache (POSIX_FADV_DONTNEED) and read
+// back whole, so that all of it is in the cache, as after a first read of the
+// file from the disk.
+inline void ReadIntoPageCache(const std::filesystem::path& file) {
+  const auto fail = [&](int error) { throw std::system_error(error, std::generic_category(), file.string()); };
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(errno);
+  constexpr unsigned kWriteOut = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+  int error = ::sync_file_range(fd, 0, 0, kWriteOut) == 0 ? ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) : errno;
+  std::vector<char> chunk(1 << 20);
+  ssize_t n = 0;
+  while (error == 0 && (n = ::read(fd, chunk.data(), chunk.size())) > 0) {
   }
+  if (n < 0) error = errno;
+  ::close(fd);
+  if (error != 0) fail(error);
+}
+
+// Runs `work` and gives the seconds it took, for benchmarks that time part of
+// an iteration (UseManualTime).
+template <typename Work>
+double SecondsOf(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace keyloft::bench

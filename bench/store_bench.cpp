@@ -1,8 +1,11 @@
 // The record store against the plain file operations it is built on, at
 // 10,000 account records in one user file:
-//   reading and deciphering every record  vs  reading the file,
-//   DeleteRecord of record 2              vs  copying the file with a flush.
-// scripts/bench.sh compares them.
+//   reading and deciphering every record    vs  reading the file,
+//   DeleteRecord of record 2                vs  a crash-safe copy of the file,
+//   replacing record 2 (WriteRecord)        vs  the same copy.
+// scripts/bench.sh compares them. Only the operation is timed; before each
+// one, the file it reads is put in the page-cache state of ReadIntoPageCache
+// (on the disk, dropped from the cache, read back whole).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -17,6 +20,8 @@
 namespace {
 
 using keyloft::Database;
+using keyloft::bench::ReadIntoPageCache;
+using keyloft::bench::SecondsOf;
 using keyloft::os::File;
 namespace fs = std::filesystem;
 
@@ -32,8 +37,6 @@ struct Fixture {
   }
   ~Fixture() { fs::remove_all(folder); }
 
-  void Restore(const fs::path& target) const { Copy(original, target); }
-
   static void Copy(const fs::path& from, const fs::path& to) {
     File in(from, File::Access::Read);
     File out(to, File::Access::Replace);
@@ -44,6 +47,16 @@ struct Fixture {
       offset += static_cast<std::int64_t>(n);
     }
     out.Flush();
+  }
+
+  // The least a rewrite that survives a crash does: the copy goes to a temp
+  // file beside the target and reaches the disk, takes the target's place in
+  // one rename, and the rename reaches the disk.
+  static void SafeCopy(const fs::path& from, const fs::path& to) {
+    const fs::path temp = to.parent_path() / (to.filename().string() + ".tmp-bench");
+    Copy(from, temp);
+    keyloft::os::RenameReplacing(temp, to);
+    keyloft::os::FlushFolder(to.parent_path());
   }
 
   fs::path folder;
@@ -60,38 +73,66 @@ void PlainRead(benchmark::State& state) {
   auto& f = Shared();
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(fs::file_size(f.original)));
   for (auto _ : state) {
-    File in(f.original, File::Access::Read);
-    benchmark::DoNotOptimize(in.ReadAt(0, buffer));
+    ReadIntoPageCache(f.original);
+    state.SetIterationTime(SecondsOf([&] {
+      File in(f.original, File::Access::Read);
+      benchmark::DoNotOptimize(in.ReadAt(0, buffer));
+    }));
   }
 }
 
+// Keeps every record's texts, as a caller that lists them does; they are
+// freed after the timing.
 void ReadAllRecords(benchmark::State& state) {
   auto& f = Shared();
-  keyloft::bench::TimeReadAndKeep(state, f.db, f.original, 1, kAccounts + 1);
+  for (auto _ : state) {
+    ReadIntoPageCache(f.original);
+    std::vector<keyloft::RecordTexts> kept;
+    state.SetIterationTime(SecondsOf([&] { kept = keyloft::bench::ReadAndKeep(f.db, f.original, 1, kAccounts + 1); }));
+    benchmark::DoNotOptimize(kept.data());
+  }
 }
 
-void CopyWithFlush(benchmark::State& state) {
+void SafeCopy(benchmark::State& state) {
   auto& f = Shared();
   const fs::path target = f.db.DbFolder() / "copy";
-  for (auto _ : state) Fixture::Copy(f.original, target);
+  for (auto _ : state) {
+    ReadIntoPageCache(f.original);
+    state.SetIterationTime(SecondsOf([&] { Fixture::SafeCopy(f.original, target); }));
+  }
 }
 
 void DeleteRecord2(benchmark::State& state) {
   auto& f = Shared();
   const fs::path target = f.db.UserFile(0);
   for (auto _ : state) {
-    state.PauseTiming();
-    f.Restore(target);
-    state.ResumeTiming();
+    Fixture::Copy(f.original, target);
+    ReadIntoPageCache(target);
     const keyloft::os::InstallationLock lock(f.db.DbFolder());
-    f.db.DeleteRecord(lock, target, 2);
+    state.SetIterationTime(SecondsOf([&] { f.db.DeleteRecord(lock, target, 2); }));
   }
 }
 
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(ReadAllRecords)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(CopyWithFlush)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(DeleteRecord2)->Unit(benchmark::kMillisecond)->Iterations(20);
+void ReplaceRecord2(benchmark::State& state) {
+  auto& f = Shared();
+  const fs::path target = f.db.UserFile(0);
+  Fixture::Copy(f.original, target);
+  int edits = 0;
+  for (auto _ : state) {
+    const std::string n = std::to_string(++edits);
+    const keyloft::Fields fields = {"Account 1, edit " + n,      "user1@example.org", "p4ssw0rd-" + n,
+                                    "https://site1.example.org", "mail1@example.org", "Notes, edit " + n};
+    ReadIntoPageCache(target);
+    const keyloft::os::InstallationLock lock(f.db.DbFolder());
+    state.SetIterationTime(SecondsOf([&] { f.db.WriteRecord(lock, fields, target, 2); }));
+  }
+}
+
+BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(ReadAllRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(SafeCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(DeleteRecord2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(ReplaceRecord2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
 
