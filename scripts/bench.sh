@@ -32,6 +32,7 @@ KLFVAULT start, 1001 users / one empty Qt window       | startup_bench      | St
 read and decipher every record / plain read            | store_bench        | ReadAllRecords / PlainRead            | <= 2.5
 DeleteRecord / crash-safe copy                         | store_bench        | DeleteRecord2 / SafeCopy              | <= 1.3
 record replacement / crash-safe copy                   | store_bench        | ReplaceRecord2 / SafeCopy             | <= 1.3
+the key derivation that opens a sealed user          | store_bench        | DeriveSealKey                         | - ms
 '
 
 repetitions=${KEYLOFT_BENCH_REPETITIONS:-5}
