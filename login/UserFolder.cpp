@@ -83,9 +83,9 @@ void RemoveStaleAppFolderTempFiles(const Database& db) {
 // Files that an earlier version made readable by the group and others, or
 // that were made before an administrator shared the `db` folder, get the
 // permissions that its sharing asks for. Only this account's own files change.
-void SetSharingOfOwnFiles(const Database& db) {
+void SetSharingOfOwnFiles(const Database& db, const std::vector<std::int32_t>& numbers) {
   const os::Sharing sharing = os::SharingOf(db.DbFolder());
-  for (const std::int32_t n : db.UserFileNumbers()) os::SetFileSharing(db.UserFile(n), sharing);
+  for (const std::int32_t n : numbers) os::SetFileSharing(db.UserFile(n), sharing);
   os::SetFileSharing(db.IdFile(), sharing);
   os::SetFileSharing(db.AppFolder() / kOptionsFileName, sharing);
   os::SetFileSharing(db.AppFolder() / kKeyTableFileName, sharing);
@@ -103,8 +103,8 @@ std::int32_t CountUserFiles(const Database& db) {
 void TidyUserFolder(const os::InstallationLock& held, Database& db) {
   os::RemoveStaleTempFiles(db.DbFolder());
   RemoveStaleAppFolderTempFiles(db);
-  SetSharingOfOwnFiles(db);
   const std::vector<std::int32_t> numbers = db.UserFileNumbers();
+  SetSharingOfOwnFiles(db, numbers);
   if (IsGapless(numbers)) {
     // Every number up to the last is taken, so no file moves, and only a
     // file that ends in part of a record has to be told from a stray one,

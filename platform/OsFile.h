@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace keyloft::os {
@@ -94,7 +95,11 @@ void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
                      const std::filesystem::path& shownAs = {});
 // The path with every symbolic link resolved, for a file the user picked; the
 // path as it is when it cannot be resolved (the open then says why).
-std::filesystem::path ResolvedPath(const std::filesystem::path& path);
+inline std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto resolved = std::filesystem::canonical(path, ec);
+  return ec ? path : resolved;
+}
 // Creates a folder for its owner alone, whatever the umask. An existing folder
 // is no error; it only loses any access for others, which a folder of user
 // files never needs, and gets back any access its owner lacks (a umask without

@@ -312,12 +312,6 @@ void TempFile::Move(bool replace) {
   FlushFolder(Folder());
 }
 
-std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
-  std::error_code ec;
-  auto resolved = std::filesystem::canonical(path, ec);
-  return ec ? path : resolved;
-}
-
 void CreateOwnerFolder(const std::filesystem::path& folder) {
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) Fail("Cannot create the folder", folder, errno);
   struct stat st {};

@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -338,12 +337,6 @@ TempFile::TempFile(const std::filesystem::path& target, Sharing sharing) : targe
 void TempFile::Move(bool replace) {
   file_->Flush();
   RenameToTarget(replace);
-}
-
-std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
-  std::error_code ec;
-  auto resolved = std::filesystem::canonical(path, ec);
-  return ec ? path : resolved;
 }
 
 void CreateOwnerFolder(const std::filesystem::path& folder) {
