@@ -77,7 +77,8 @@ struct Fixture {
                              desktop.services().waitCursor,
                              desktop.services().clipboard,
                              desktop.services().shell,
-                             desktop.services().programs};
+                             desktop.services().programs,
+                             desktop.services().background};
 };
 
 Fixture& Shared() {

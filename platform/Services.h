@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BackgroundWork.h"
 #include "platform/Clipboard.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -18,6 +19,7 @@ struct Services {
   Clipboard& clipboard;
   ShellOpen& shell;
   ProgramStart& programs;
+  BackgroundWork& background;
 };
 
 }  // namespace keyloft

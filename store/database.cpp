@@ -238,6 +238,19 @@ void Database::DeleteRecord(const os::InstallationLock&, const path& p, std::int
   });
 }
 
+void Database::RewriteRecords(const os::InstallationLock&, const path& p, const ChangeFields& change) {
+  CheckKeyTablesInUseAt(appFolder_);
+  PlainRecord plain;
+  Rewrite(p, FileSharing(), 0, [&](std::int32_t r, const char* in, char* out) {
+    DecipherRecord(in, plain);
+    const Fields changed = change(r, RecordTexts::FromStored(plain.fields).ToFields());
+    std::array<std::string, kFieldCount> stored;
+    PlainFields raw;
+    for (std::size_t f = 0; f < kFieldCount; ++f) raw[f] = stored[f] = ToCp1252(changed[f]);
+    EncipherRecord(salts_.Next(), raw, out);
+  });
+}
+
 void Database::DeleteUserFile(const os::InstallationLock&, const path& p, std::int32_t userNumber, std::int32_t n) {
   try {
     os::RemoveFile(p);

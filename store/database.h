@@ -77,6 +77,13 @@ class Database {
   // one atomic rename.
   void DeleteRecord(const os::InstallationLock& held, const std::filesystem::path& path, std::int32_t k);
 
+  // Writes every record of the file anew, with the fields change(r, fields)
+  // gives for record r (from 1) under a fresh salt (the app folder must hold
+  // the key tables in use). As in DeleteRecord, the file is replaced in one
+  // rename: a crash or a failure of `change` leaves it as it was.
+  using ChangeFields = std::function<Fields(std::int32_t r, Fields&& fields)>;
+  void RewriteRecords(const os::InstallationLock& held, const std::filesystem::path& path, const ChangeFields& change);
+
   // Deletes user file p (at `path`) of n and moves the later files down by one.
   void DeleteUserFile(const os::InstallationLock& held, const std::filesystem::path& path, std::int32_t p,
                       std::int32_t n);

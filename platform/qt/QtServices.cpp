@@ -1,5 +1,6 @@
 #include "platform/qt/QtServices.h"
 
+#include "platform/qt/QtBackgroundWork.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtMessageBox.h"
@@ -16,12 +17,14 @@ struct QtServices::Parts {
   QtClipboard clipboard;
   QtShellOpen shell;
   QtProgramStart programs;
+  QtBackgroundWork background;
 };
 
 QtServices::QtServices()
     : parts_(std::make_unique<Parts>()),
       services_{
-          parts_->messages, parts_->files, parts_->waitCursor, parts_->clipboard, parts_->shell, parts_->programs,
+          parts_->messages, parts_->files,    parts_->waitCursor, parts_->clipboard,
+          parts_->shell,    parts_->programs, parts_->background,
       } {}
 
 QtServices::~QtServices() = default;

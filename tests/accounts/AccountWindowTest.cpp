@@ -717,7 +717,8 @@ TEST_F(AccountWindowTest, CtrlLLocksTheWindow) {
 // windows go, including the dialog that the box belongs to.
 TEST_F(AccountWindowTest, ALockClosesAnOpenMessageBoxAndWaitsForItsCallerToFinish) {
   QtMessageBox boxes;
-  Services services{boxes, fakes_.files, fakes_.waitCursor, fakes_.clipboard, fakes_.shell, fakes_.programs};
+  Services services{boxes,        fakes_.files,    fakes_.waitCursor, fakes_.clipboard,
+                    fakes_.shell, fakes_.programs, fakes_.background};
   const struct {
     const char* dialogCommand;  // opens the dialog the box belongs to, or nullptr
     const char* command;        // shows the box

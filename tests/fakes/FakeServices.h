@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Services.h"
@@ -101,6 +104,25 @@ class RecordingProgramStart : public ProgramStart {
   const ScriptedMessageBox& messages_;
 };
 
+// Runs the work on a thread of its own, as the program does, and records the
+// pauses asked for instead of waiting them.
+class ThreadBackgroundWork : public BackgroundWork {
+ public:
+  void Run(std::chrono::milliseconds pause, const std::function<void()>& work) override {
+    pauses.push_back(pause);
+    std::exception_ptr failure;
+    std::thread([&] {
+      try {
+        work();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }).join();
+    if (failure) std::rethrow_exception(failure);
+  }
+  std::vector<std::chrono::milliseconds> pauses;
+};
+
 struct FakeServices {
   ScriptedMessageBox messages;
   ScriptedFileDialog files;
@@ -108,7 +130,8 @@ struct FakeServices {
   FakeClipboard clipboard;
   RecordingShellOpen shell;
   RecordingProgramStart programs{messages};
-  Services services{messages, files, waitCursor, clipboard, shell, programs};
+  ThreadBackgroundWork background;
+  Services services{messages, files, waitCursor, clipboard, shell, programs, background};
 };
 
 }  // namespace keyloft::test
