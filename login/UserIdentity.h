@@ -10,6 +10,7 @@
 #include "platform/InstallationLock.h"
 #include "platform/MessageBox.h"
 #include "platform/OsFile.h"
+#include "store/seal/AccountSeal.h"
 
 namespace keyloft {
 
@@ -64,17 +65,21 @@ bool IfStillShown(const std::filesystem::path& userFile, const UserIdentity& sho
   return true;
 }
 
-// The user file of the account window and of the dialogs it opens: its path
-// and record 1 as the window last read or wrote it; the account list holds
-// the number of records. Once another window is found to have changed the
+// The user file of the account window and of the dialogs it opens: its path,
+// record 1 as the window last read or wrote it, and the seal its accounts
+// are kept under (classic, or the open seal of the user's password); the
+// account list holds the number of records. Once another window is found to have changed the
 // file, it stays changed: the window is told so, once, and goes back to the
 // login window.
 class ShownUserFile {
  public:
-  ShownUserFile(std::filesystem::path path, UserIdentity identity)
-      : path_(std::move(path)), identity_(std::move(identity)) {}
+  ShownUserFile(std::filesystem::path path, UserIdentity identity, seal::AccountSeal seal = {})
+      : path_(std::move(path)), identity_(std::move(identity)), seal_(std::move(seal)) {}
 
   const std::filesystem::path& Path() const { return path_; }
+  const seal::AccountSeal& Seal() const { return seal_; }
+  // After the file was sealed or written classic again under the lock.
+  void SetSeal(seal::AccountSeal seal) { seal_ = std::move(seal); }
 
   // As the free IfStillShown; when `work` has run, record 1 is read again
   // under the lock, as this window's own.
@@ -96,6 +101,7 @@ class ShownUserFile {
  private:
   std::filesystem::path path_;
   UserIdentity identity_;
+  seal::AccountSeal seal_;
   bool changedElsewhere_ = false;
   std::function<void()> tell_;
 };
