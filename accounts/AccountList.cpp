@@ -63,4 +63,8 @@ void AccountList::SetRowCommandsEnabled(bool enabled) {
   Tell([&](Observer& o) { o.RowCommandsChanged(enabled); });
 }
 
+void AccountList::WipeTexts() {
+  for (AccountRow& row : rows_) row.Wipe();
+}
+
 }  // namespace keyloft

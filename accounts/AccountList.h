@@ -48,6 +48,10 @@ class AccountList {
   // SelectedRow and the row commands are enabled.
   void ItemClick(int r);
 
+  // Overwrites the texts of every row with zeros, where they lie: the window
+  // that shows them is going.
+  void WipeTexts();
+
   bool RowCommandsEnabled() const { return rowCommandsEnabled_; }
   // All ten row commands change together, in one step.
   void SetRowCommandsEnabled(bool enabled);

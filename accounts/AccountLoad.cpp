@@ -9,6 +9,25 @@
 #include "store/cipher/RecordCodec.h"
 
 namespace keyloft {
+namespace {
+
+// The row of an account record that does not open under the user's seal.
+AccountRow UnopenedRow(std::int32_t r) {
+  const std::string title = "<Damaged account: record " + std::to_string(r) + ">";
+  return AccountRow(RecordTexts({title, "", "", "", "", ""}));
+}
+
+std::string UnopenedRecordsMessage(const std::vector<std::int32_t>& records) {
+  std::string numbers;
+  for (const std::int32_t r : records) numbers += (numbers.empty() ? "" : ", ") + std::to_string(r);
+  const bool one = records.size() == 1;
+  return (one ? "Record " : "Records ") + numbers +
+         " of the user file cannot be opened: " + (one ? "it was" : "they were") +
+         " changed or damaged, or taken from another user's file. Each is listed as \"<Damaged account>\"; every "
+         "other account is as it was. Delete it, or put back a copy of the user file from before.";
+}
+
+}  // namespace
 
 std::int32_t RoundedRecordCount(std::int64_t bytes) {
   const std::int64_t whole = bytes / kRecordSize;
@@ -19,6 +38,7 @@ std::int32_t RoundedRecordCount(std::int64_t bytes) {
 
 bool LoadAccounts(Database& db, ShownUserFile& user, AccountList& list, Services& services) {
   std::vector<AccountRow> rows;
+  std::vector<std::int32_t> unopened;
   std::int64_t bytes = 0;
   bool shown = false;
   try {
@@ -30,10 +50,21 @@ bool LoadAccounts(Database& db, ShownUserFile& user, AccountList& list, Services
       const auto whole = static_cast<std::int32_t>(bytes / kRecordSize);
       if (whole < 2) return;
       const std::int32_t last = whole < counted ? whole : counted;
-      // The store's texts become the rows as they are: nothing is copied on the way.
+      // The store's texts become the rows as they are: nothing is copied on
+      // the way. A sealed record that does not open keeps its row, so that
+      // every later row still shows its own record, and it can be deleted.
       rows.reserve(static_cast<std::size_t>(last - 1));
-      db.ReadRecords(userFile, 2, last,
-                     [&](std::string_view, RecordTexts&& texts) { rows.emplace_back(std::move(texts)); });
+      const seal::AccountSeal& seal = user.Seal();
+      std::int32_t r = 2;
+      db.ReadRecords(userFile, 2, last, [&](std::string_view, RecordTexts&& texts) {
+        try {
+          rows.emplace_back(seal.Opened(std::move(texts), r));
+        } catch (const Error&) {
+          rows.push_back(UnopenedRow(r));
+          unopened.push_back(r);
+        }
+        ++r;
+      });
     });
   } catch (const std::exception& e) {
     services.messages.ShowFailure("The accounts could not be read: ", e);
@@ -44,6 +75,7 @@ bool LoadAccounts(Database& db, ShownUserFile& user, AccountList& list, Services
     return false;
   }
   list.Append(std::move(rows));
+  if (!unopened.empty()) services.messages.ShowError(kErrInvalidFileFormat, UnopenedRecordsMessage(unopened));
   if (RoundedRecordCount(bytes) > bytes / kRecordSize) {
     services.messages.ShowError(
         kErrPastEndOfFile, "The user file \"" + os::PathText(user.Path()) + "\" ends in an incomplete record of " +

@@ -35,6 +35,7 @@ class AccountRow {
 
   std::string_view operator[](Column c) const { return record_.Field(kColumnField[static_cast<std::size_t>(c)]); }
   const RecordTexts& Record() const { return record_; }
+  void Wipe() { record_.Wipe(); }
   bool operator==(const AccountRow&) const = default;
 
  private:

@@ -26,8 +26,10 @@ SaveOutcome AccountSaves::Write(const AccountRow& row, std::int32_t record, cons
   }
   WaitCursorScope wait(services_.waitCursor);
   try {
+    // A sealed account that would not fit is refused before the lock is taken.
+    const Fields stored = user_.Seal().Stored(RecordFromRow(row));
     if (!user_.IfStillShown(list_.Count() + 1, [&](const os::InstallationLock& lock) {
-          db_.WriteRecord(lock, RecordFromRow(row), user_.Path(), record);
+          db_.WriteRecord(lock, stored, user_.Path(), record);
         })) {
       user_.SayChangedElsewhere(services_.messages, dialogTitle);
       return SaveOutcome::ChangedElsewhere;
@@ -58,7 +60,7 @@ std::optional<AccountRow> AccountSaves::ReadForEdit(int r) {
   try {
     // Record r + 1 is row r only while the file is the one the list shows.
     if (!user_.IfStillShown(list_.Count() + 1, [&](const os::InstallationLock&) {
-          row = RowFromRecord(db_.ReadRecord(user_.Path(), r + 1).fields);
+          row = RowFromRecord(user_.Seal().Opened(db_.ReadRecord(user_.Path(), r + 1).fields, r + 1));
         })) {
       user_.SayChangedElsewhere(services_.messages, "Edit Account");
       return std::nullopt;

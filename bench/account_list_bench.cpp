@@ -91,7 +91,7 @@ class AccountWindow {
  public:
   explicit AccountWindow(Fixture& f) : file_(f.db.UserFile(0)) {
     fs::copy_file(f.original, file_, fs::copy_options::overwrite_existing);
-    window_ = new keyloft::frmMain(f.db, 0, keyloft::UserIdentity::Read(file_), f.services,
+    window_ = new keyloft::frmMain(f.db, 0, keyloft::UserIdentity::Read(file_), {}, f.services,
                                    {[](keyloft::ShownUserFile&) -> QDialog* { return nullptr; }, [] {}});
     list_ = window_->findChild<QTableView*>(QStringLiteral("LV"));
     DoUntilDrawn([&] { window_->show(); }, ListDrawn());

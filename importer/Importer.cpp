@@ -1,6 +1,9 @@
 #include "importer/Importer.h"
 
 #include "importer/CmdLine.h"
+
+#include <chrono>
+#include "login/PasswordCheck.h"
 #include "login/UserInstall.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
@@ -12,8 +15,6 @@ namespace keyloft::importer {
 namespace {
 
 constexpr char kTitle[] = "Import User";
-
-std::string Trimmed(const std::string& text) { return std::string(TrimSpaces(text)); }
 
 std::filesystem::path FromUtf8(const std::string& text) { return std::u8string(text.begin(), text.end()); }
 
@@ -39,8 +40,8 @@ bool Importer::StartUp(const std::vector<std::string>& tokens) {
       return false;
     }
     const Record& user = db_.ReadRecord(myKLFfile_, 1);
+    userRecord_ = user.fields;
     userName_ = user.Field(kUserNameField);
-    password_ = user.Field(kPasswordField);
     myHint_ = user.Field(kHintField);
   } catch (const std::exception& e) {
     messages.ShowFailure("\"" + file + "\" cannot be read: ", e, kTitle);
@@ -51,7 +52,16 @@ bool Importer::StartUp(const std::vector<std::string>& tokens) {
 
 ImportOutcome Importer::Import(const std::string& password) {
   auto& messages = services_.messages;
-  if (Trimmed(password) != Trimmed(password_)) {
+  bool right = false;
+  try {
+    WaitCursorScope wait(services_.waitCursor);
+    services_.background.Run(std::chrono::milliseconds(0),
+                             [&] { right = CheckPassword(userRecord_, password).has_value(); });
+  } catch (const std::exception& e) {
+    messages.ShowFailure("The password could not be checked: ", e, kTitle);
+    return ImportOutcome::Failed;
+  }
+  if (!right) {
     messages.Show(std::string("That is not the correct password.") + kNewLine +
                       "This program will now close for security reasons, please try again.",
                   "Error");

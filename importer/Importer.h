@@ -35,8 +35,9 @@ class Importer {
   const std::string& userName() const { return userName_; }
   const std::string& myHint() const { return myHint_; }
 
-  // Compares the typed password with the stored one, both trimmed, exactly.
-  // When they are equal: AddToEnd, the success message, and then KLFVAULT
+  // Checks the typed password against the user record read at start-up: the
+  // stored one of a classic file, both trimmed, exactly; the seal of a sealed
+  // one (a key derivation, through BackgroundWork). When it is right: AddToEnd, the success message, and then KLFVAULT
   // starts from the app folder. Otherwise: the wrong-password message.
   ImportOutcome Import(const std::string& password);
 
@@ -49,8 +50,8 @@ class Importer {
   Database& db_;
   Services& services_;
   std::filesystem::path myKLFfile_;
+  Fields userRecord_;
   std::string userName_;
-  std::string password_;
   std::string myHint_;
 };
 

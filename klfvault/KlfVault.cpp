@@ -12,8 +12,10 @@ KlfVault::KlfVault(std::filesystem::path appFolder, Services& services)
     : db_(std::move(appFolder)), services_(services) {}
 
 bool KlfVault::ShowLogin() {
-  auto* login = new frmLogin(
-      db_, services_, [this](std::int32_t user, const UserIdentity& identity) { OpenAccountWindow(user, identity); });
+  auto* login = new frmLogin(db_, services_, wrongPasswords_,
+                             [this](std::int32_t user, const UserIdentity& identity, seal::AccountSeal&& seal) {
+                               OpenAccountWindow(user, identity, std::move(seal));
+                             });
   if (!login->Load()) {
     delete login;
     return false;
@@ -22,7 +24,7 @@ bool KlfVault::ShowLogin() {
   return true;
 }
 
-void KlfVault::OpenAccountWindow(std::int32_t user, const UserIdentity& identity) {
+void KlfVault::OpenAccountWindow(std::int32_t user, const UserIdentity& identity, seal::AccountSeal seal) {
   AccountWindowHooks hooks;
   hooks.loginInformation = [this](ShownUserFile& shown) -> QDialog* {
     return frmEditUser::Create(db_, services_, shown);
@@ -31,7 +33,7 @@ void KlfVault::OpenAccountWindow(std::int32_t user, const UserIdentity& identity
   hooks.switchUsers = [this] {
     if (!ShowLogin()) QCoreApplication::exit(1);
   };
-  auto* window = new frmMain(db_, user, identity, services_, std::move(hooks));
+  auto* window = new frmMain(db_, user, identity, std::move(seal), services_, std::move(hooks));
   window->show();
 }
 

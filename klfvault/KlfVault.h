@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "login/UserIdentity.h"
+#include "login/WrongPasswordDelay.h"
 #include "platform/Services.h"
 #include "store/database.h"
 
@@ -20,10 +21,11 @@ class KlfVault {
   bool ShowLogin();
 
  private:
-  void OpenAccountWindow(std::int32_t user, const UserIdentity& identity);
+  void OpenAccountWindow(std::int32_t user, const UserIdentity& identity, seal::AccountSeal seal);
 
   Database db_;
   Services& services_;
+  WrongPasswordDelay wrongPasswords_;
 };
 
 }  // namespace keyloft

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "login/PasswordCheck.h"
 #include "login/UserRecord.h"
 #include "platform/Error.h"
 #include "platform/InstallationLock.h"
@@ -64,10 +65,10 @@ std::int32_t ListUsers(LoginContext& context, std::vector<ReadUser> users) {
   const auto listed = [&](std::int32_t i, UserIdentity identity, const Record& user) -> std::string {
     if (WrittenWithOtherKeyTable(user)) {
       // Kept as it is: the right key table makes it readable again.
-      context.table.Set(i, {{}, {}, kOtherKeyTableReason, std::move(identity), true});
+      context.table.Set(i, {{}, kOtherKeyTableReason, std::move(identity), true});
       return "<User " + std::to_string(i) + ": written with another key table>";
     }
-    context.table.Set(i, {user.Field(kPasswordField), user.Field(kHintField), {}, std::move(identity)});
+    context.table.Set(i, {user.Field(kHintField), {}, std::move(identity)});
     return user.Field(kUserNameField);
   };
   // A file that does not hold a whole record is read again, for the store's
@@ -80,7 +81,7 @@ std::int32_t ListUsers(LoginContext& context, std::vector<ReadUser> users) {
     } catch (const Error& e) {
       // One damaged file must not hide the other users.
       context.list.Append("<User " + std::to_string(i) + ": file cannot be read>");
-      context.table.Set(i, {{}, {}, "Error " + std::to_string(e.number()) + ": " + e.what(), std::move(read.identity)});
+      context.table.Set(i, {{}, "Error " + std::to_string(e.number()) + ": " + e.what(), std::move(read.identity)});
     }
   }
   return count;
@@ -131,14 +132,35 @@ LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
         "Login");
     return {LoginOutcome::Kind::Refused};
   }
-  if (Trimmed(slot.password) != Trimmed(password)) {
+  const auto file = context.db.UserFile(user);
+  std::optional<seal::AccountSeal> seal;
+  try {
+    WaitCursorScope wait(context.services.waitCursor);
+    Fields record;
+    if (!IfStillShown(file, slot.identity, {},
+                      [&](const os::InstallationLock&) { record = context.db.ReadRecord(file, 1).fields; })) {
+      UsersChangedElsewhere(context, "Login");
+      return {LoginOutcome::Kind::ChangedElsewhere};
+    }
+    const std::string& name = list.entries().at(static_cast<std::size_t>(user));
+    context.services.background.Run(context.wrongPasswords.PauseBefore(name),
+                                    [&] { seal = CheckPassword(record, password); });
+    if (seal)
+      context.wrongPasswords.Right(name);
+    else
+      context.wrongPasswords.Wrong(name);
+  } catch (const std::exception& e) {
+    context.services.messages.ShowFailure("The user file cannot be read: ", e, "Login");
+    return {LoginOutcome::Kind::Refused};
+  }
+  if (!seal) {
     context.services.messages.Show(
         std::string("The password you typed in is incorrect.") + kNewLine + "Please try again.", "Login");
     return {LoginOutcome::Kind::WrongPassword};
   }
   bool shown = true;
   try {
-    shown = IfStillShown(context.db.UserFile(user), slot.identity, {},
+    shown = IfStillShown(file, slot.identity, {},
                          [&](const os::InstallationLock& lock) { context.db.SaveLastUser(lock, user); });
   } catch (const std::exception& e) {
     // Only the preselection at the next start is lost; the login goes on, and
@@ -149,7 +171,7 @@ LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
     UsersChangedElsewhere(context, "Login");
     return {LoginOutcome::Kind::ChangedElsewhere};
   }
-  return {LoginOutcome::Kind::LoggedIn, user, slot.identity};
+  return {LoginOutcome::Kind::LoggedIn, user, slot.identity, std::move(*seal)};
 }
 
 }  // namespace keyloft

@@ -47,14 +47,18 @@ struct LoginOutcome {
   };
   Kind kind;
   std::int32_t user = -1;
-  UserIdentity identity{};  // record 1 of the user file whose password was checked
+  UserIdentity identity{};   // record 1 of the user file whose password was checked
+  seal::AccountSeal seal{};  // what the user's accounts are kept under, once logged in
 };
 
 // The password hint of the selected user, trimmed; empty while the list holds
 // the placeholder entry.
 std::string SelectedHint(const LoginContext& context);
 
-// Checks the typed password against the selected user's stored password.
+// Checks the typed password against the selected user's file, read afresh:
+// the stored password of a classic user, the seal of a sealed one. The check
+// runs through BackgroundWork, after the pause that wrong passwords for the
+// user have earned.
 LoginOutcome LoginNow(LoginContext& context, const std::string& password);
 
 }  // namespace keyloft

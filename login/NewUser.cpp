@@ -1,12 +1,15 @@
 #include "login/NewUser.h"
 
+#include <chrono>
+#include <optional>
+
 #include "login/Login.h"
 #include "login/UserFolder.h"
-#include "login/UserRecord.h"
 #include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
 #include "store/StorableFields.h"
 #include "store/database.h"
+#include "store/seal/UserSeal.h"
 
 namespace keyloft {
 
@@ -32,10 +35,14 @@ bool CreateUser(LoginContext& context, const std::string& userName, const std::s
   std::int32_t n = 0;
   UserIdentity created;
   try {
+    // The key derivation comes first: the lock is not held while it runs.
+    std::optional<seal::OpenSeal> open;
+    context.services.background.Run(std::chrono::milliseconds(0),
+                                    [&] { open = seal::NewSeal(TrimSpaces(password), context.sealCost); });
     const os::InstallationLock lock(context.db.DbFolder());
     n = CountUserFiles(context.db);
     if (n < kMaxUsers) {
-      context.db.WriteRecord(lock, UserRecordFields(userName, password, hint), context.db.UserFile(n), 0);
+      context.db.WriteRecord(lock, seal::SealedUserRecord(hint, userName, open->header), context.db.UserFile(n), 0);
       created = UserIdentity::Read(context.db.UserFile(n));
     }
   } catch (const std::exception& e) {
@@ -46,8 +53,7 @@ bool CreateUser(LoginContext& context, const std::string& userName, const std::s
     messages.Show(UserLimitMessage("create"), "New User");
     return false;
   }
-  ListNewUser(context, n, std::string(TrimSpaces(userName)),
-              {std::string(TrimSpaces(password)), std::string(TrimSpaces(hint)), {}, std::move(created)});
+  ListNewUser(context, n, std::string(TrimSpaces(userName)), {std::string(TrimSpaces(hint)), {}, std::move(created)});
   return true;
 }
 

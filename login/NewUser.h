@@ -6,9 +6,11 @@
 
 namespace keyloft {
 
-// Creates a user from the new-user dialog's texts as typed: a new user file
-// whose only record is the user record, the name appended to the list and
-// selected, the UserTable slot filled. True when the user was created and the
+// Creates a user from the new-user dialog's texts as typed: a new sealed user
+// file whose only record is the user record, its data key wrapped under the
+// password at the context's seal cost (the key derivation runs through
+// BackgroundWork), the name appended to the list and selected, the UserTable
+// slot filled. True when the user was created and the
 // dialog closes; otherwise a message has been shown and nothing was written.
 bool CreateUser(LoginContext& context, const std::string& userName, const std::string& password,
                 const std::string& confirmation, const std::string& hint);

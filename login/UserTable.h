@@ -17,14 +17,14 @@ inline std::string UserLimitMessage(const char* adding) {
          " another one.";
 }
 
-// The password and the hint of every user, by user number, as the login
-// check and the hint need them, and record 1 as it was read, to know the
-// user by; a user whose file could not be read, or was written with another
-// key table, carries the reason instead.
+// The hint of every user, by user number, as the login window shows it, and
+// record 1 as it was read, to know the user by; a user whose file could not
+// be read, or was written with another key table, carries the reason
+// instead. No password is kept: a login reads the user record when it is
+// tried.
 class UserTable {
  public:
   struct Slot {
-    std::string password;
     std::string hint;
     std::string unreadable;  // why the user file could not be read; empty when it was
     UserIdentity identity;

@@ -39,4 +39,11 @@ Fields RecordTexts::ToFields() const {
   return fields;
 }
 
+void RecordTexts::Wipe() {
+  // Written through a volatile pointer, so that the compiler keeps the
+  // stores although nothing reads them.
+  volatile char* at = text_.data();
+  for (std::size_t i = 0; i < text_.size(); ++i) at[i] = '\0';
+}
+
 }  // namespace keyloft

@@ -29,6 +29,10 @@ class RecordTexts {
 
   bool operator==(const RecordTexts&) const = default;
 
+  // Overwrites the texts with zeros where they lie, before their memory goes
+  // back: the texts of unlocked accounts do not outlive a lock.
+  void Wipe();
+
  private:
   std::string text_;
   std::array<std::uint32_t, kFieldCount> ends_{};  // where each field ends in text_

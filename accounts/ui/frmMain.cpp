@@ -65,13 +65,13 @@ QIcon ToolbarIcon(const char* image, bool hasDisabledImage) {
 
 }  // namespace
 
-frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, Services& services,
-                 AccountWindowHooks hooks, QWidget* parent)
+frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, seal::AccountSeal seal,
+                 Services& services, AccountWindowHooks hooks, QWidget* parent)
     : QMainWindow(parent),
       db_(db),
       services_(services),
       hooks_(std::move(hooks)),
-      user_(db.UserFile(currentUser), std::move(identity)),
+      user_(db.UserFile(currentUser), std::move(identity), std::move(seal)),
       clipboard_(services.clipboard),
       commands_(db, user_, list_, services, clipboard_),
       saves_(db, user_, list_, services),
@@ -111,6 +111,7 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, 
 
 frmMain::~frmMain() {
   clipboard_.ClearIfStillOurs();
+  list_.WipeTexts();
   // The list's model watches list_, which goes before the base class deletes
   // the child widgets: they go first, no longer filtered on their way.
   client_->removeEventFilter(this);
@@ -397,6 +398,8 @@ void frmMain::CopyField(Column column) {
 void frmMain::SwitchUsers() {
   if (leaving_) return;
   leaving_ = true;
+  // The data key goes at once; the account texts go with the window.
+  user_.SetSeal({});
   if (hooks_.switchUsers) hooks_.switchUsers();
   close();
 }

@@ -50,8 +50,9 @@ struct AccountWindowHooks {
 // the commands act on the account picked among those shown.
 class frmMain : public QMainWindow, private AccountFilter::Observer {
  public:
-  frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, Services& services, AccountWindowHooks hooks,
-          QWidget* parent = nullptr);
+  // `seal` is what the user's accounts are kept under, as the login opened it.
+  frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, seal::AccountSeal seal, Services& services,
+          AccountWindowHooks hooks, QWidget* parent = nullptr);
   ~frmMain() override;
 
   // Goes back to the login window as "Switch Users" does, whatever is open:

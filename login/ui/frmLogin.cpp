@@ -38,10 +38,10 @@ QLabel* Picture(const char* name, const QString& resource, QSize size, QWidget* 
 
 }  // namespace
 
-frmLogin::frmLogin(Database& db, Services& services, LoggedIn loggedIn)
+frmLogin::frmLogin(Database& db, Services& services, WrongPasswordDelay& wrongPasswords, LoggedIn loggedIn)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      context_{db, services, {}, {}},
+      context_{db, services, wrongPasswords},
       loggedIn_(std::move(loggedIn)) {
   setObjectName(QStringLiteral("frmLogin"));
   setWindowTitle(QStringLiteral("User Login"));
@@ -152,7 +152,7 @@ void frmLogin::ShowUsers() {
 }
 
 void frmLogin::LoginNow() {
-  const LoginOutcome outcome = keyloft::LoginNow(context_, txtPassword_->text().toStdString());
+  LoginOutcome outcome = keyloft::LoginNow(context_, txtPassword_->text().toStdString());
   switch (outcome.kind) {
     case LoginOutcome::Kind::NoUser: txtPassword_->clear(); break;
     case LoginOutcome::Kind::WrongPassword:
@@ -162,7 +162,7 @@ void frmLogin::LoginNow() {
     case LoginOutcome::Kind::Refused: break;
     case LoginOutcome::Kind::ChangedElsewhere: ShowUsers(); break;
     case LoginOutcome::Kind::LoggedIn:
-      loggedIn_(outcome.user, outcome.identity);
+      loggedIn_(outcome.user, outcome.identity, std::move(outcome.seal));
       close();
       break;
   }

@@ -26,9 +26,11 @@ class frmLogin : public QWidget {
  public:
   // Opens the account window for a user who logged in, known by record 1 of
   // the user file whose password was checked; this window then closes.
-  using LoggedIn = std::function<void(std::int32_t user, const UserIdentity& identity)>;
+  using LoggedIn = std::function<void(std::int32_t user, const UserIdentity& identity, seal::AccountSeal&& seal)>;
 
-  frmLogin(Database& db, Services& services, LoggedIn loggedIn);
+  // `wrongPasswords` counts the wrong tries of the whole process, over every
+  // login window it shows.
+  frmLogin(Database& db, Services& services, WrongPasswordDelay& wrongPasswords, LoggedIn loggedIn);
 
   // The start-up sequence; false when the program cannot go on.
   bool Load();

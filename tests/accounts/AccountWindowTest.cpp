@@ -44,7 +44,7 @@ class AccountWindowTest : public AccountFixture {
 
   frmMain* Open(int accounts) {
     WriteAccounts(accounts);
-    window_ = new frmMain(db_, 0, UserIdentity::Read(UserFile()), fakes_.services, hooks_);
+    window_ = new frmMain(db_, 0, UserIdentity::Read(UserFile()), {}, fakes_.services, hooks_);
     window_->show();
     Settle();
     return window_;
@@ -507,7 +507,7 @@ TEST_F(AccountWindowTest, LoginInformationAndSwitchUsersGoToTheLoginSide) {
 
 TEST_F(AccountWindowTest, AWindowWhoseUserFileIsGoneGoesBackToTheLoginWindow) {
   const auto gone = db_.UserFile(7);
-  window_ = new frmMain(db_, 7, UserIdentity::Read(gone), fakes_.services, hooks_);
+  window_ = new frmMain(db_, 7, UserIdentity::Read(gone), {}, fakes_.services, hooks_);
   window_->show();
   Settle();
 
@@ -731,7 +731,7 @@ TEST_F(AccountWindowTest, ALockClosesAnOpenMessageBoxAndWaitsForItsCallerToFinis
   int switches = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    window_ = new frmMain(db_, 0, UserIdentity::Read(UserFile()), services, hooks_);
+    window_ = new frmMain(db_, 0, UserIdentity::Read(UserFile()), {}, services, hooks_);
     window_->show();
     Settle();
     const std::string before = ReadBytes(UserFile());

@@ -20,6 +20,7 @@
 #include "login/NewUser.h"
 #include "login/UserManagement.h"
 #include "tests/accounts/AccountWindowLogic.h"
+#include "tests/support/CheapSeal.h"
 #include "tests/support/Locked.h"
 #include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
@@ -105,7 +106,8 @@ class Process {
 
   void Create(const std::string& name) {
     FakeServices desktop;
-    LoginContext context{db_, desktop.services, {}, {}};
+    WrongPasswordDelay wrongPasswords;
+    LoginContext context{db_, desktop.services, wrongPasswords, {}, {}, test::kCheapSeal};
     if (CreateUser(context, name, "pw", "pw", ""))
       log_ << "user\t" << name << '\n';
     else
@@ -117,7 +119,8 @@ class Process {
     Database(app_).WriteRecord(test::Locked(Database(app_)), {"", name, "pw", "", "", ""}, file, 0);
     FakeServices desktop;
     desktop.files.answers = {file};
-    LoginContext context{db_, desktop.services, {}, {}};
+    WrongPasswordDelay wrongPasswords;
+    LoginContext context{db_, desktop.services, wrongPasswords, {}, {}, test::kCheapSeal};
     ImportUser(context, [] {});
     const std::string& said = desktop.messages.shown.back().text;
     if (said == "Import Successful!")

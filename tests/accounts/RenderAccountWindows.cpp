@@ -63,12 +63,12 @@ int main(int argc, char** argv) {
   keyloft::test::FakeServices fakes;
   keyloft::AccountWindowHooks hooks{[](keyloft::ShownUserFile&) -> QDialog* { return nullptr; }, [] {}};
 
-  auto* empty = new frmMain(db, 1, keyloft::UserIdentity::Read(db.UserFile(1)), fakes.services, hooks);
+  auto* empty = new frmMain(db, 1, keyloft::UserIdentity::Read(db.UserFile(1)), {}, fakes.services, hooks);
   empty->show();
   SavePng(empty, out, "main-empty");
   empty->close();
 
-  auto* window = new frmMain(db, 0, keyloft::UserIdentity::Read(db.UserFile(0)), fakes.services, hooks);
+  auto* window = new frmMain(db, 0, keyloft::UserIdentity::Read(db.UserFile(0)), {}, fakes.services, hooks);
   window->show();
   SavePng(window, out, "main");
 

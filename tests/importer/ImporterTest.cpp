@@ -10,6 +10,7 @@
 #include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
+#include "tests/support/CheapSeal.h"
 #include "tests/support/Locked.h"
 #include "tests/support/OtherKeyTables.h"
 
@@ -224,7 +225,8 @@ TEST_F(ImporterTest, AnImportedUserLogsInWithItsOwnPassword) {
                         0);
   exporting.WriteRecord(test::Locked(exporting), {"mail", "bob@example.org", "m41l", "mail.example.org", "", ""},
                         exporting.UserFile(0), 2);
-  LoginContext source{exporting, fakes_.services, {}, {}};
+  WrongPasswordDelay sourceWrongPasswords;
+  LoginContext source{exporting, fakes_.services, sourceWrongPasswords, {}, {}, test::kCheapSeal};
   test::FakeRegistry registry;
   ASSERT_TRUE(StartUp(source, registry));
   const auto file = elsewhere_.path() / "bob.klf";
@@ -234,7 +236,8 @@ TEST_F(ImporterTest, AnImportedUserLogsInWithItsOwnPassword) {
   ASSERT_TRUE(StartUpWith(file));
   ASSERT_EQ(importer_.Import("Bob's Secret"), ImportOutcome::Imported);
 
-  LoginContext target{db_, fakes_.services, {}, {}};
+  WrongPasswordDelay targetWrongPasswords;
+  LoginContext target{db_, fakes_.services, targetWrongPasswords, {}, {}, test::kCheapSeal};
   ASSERT_TRUE(StartUp(target, registry));
   EXPECT_EQ(target.list.entries().size(), 4u);
   EXPECT_EQ(target.list.selected(), 3) << "the imported user is preselected";

@@ -13,6 +13,7 @@
 #include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
+#include "tests/support/CheapSeal.h"
 #include "tests/support/Locked.h"
 
 namespace keyloft::test {
@@ -21,7 +22,7 @@ namespace keyloft::test {
 // in memory and the login window's state.
 class LoginFixture : public testing::Test {
  protected:
-  LoginFixture() : db_(app_.path()), context_{db_, fakes_.services, {}, {}} {}
+  LoginFixture() : db_(app_.path()), context_{db_, fakes_.services, wrongPasswords_, {}, {}, kCheapSeal} {}
 
   // The start-up, registering with the registry in memory.
   bool StartUp(LoginContext& context) { return keyloft::StartUp(context, registry_); }
@@ -57,6 +58,7 @@ class LoginFixture : public testing::Test {
   Database db_;
   FakeServices fakes_;
   FakeRegistry registry_;
+  WrongPasswordDelay wrongPasswords_;
   LoginContext context_;
 };
 

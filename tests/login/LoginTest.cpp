@@ -12,6 +12,7 @@
 #include "shell/KlfFileType.h"
 #include "store/cipher/KeyTables.h"
 #include "tests/login/LoginFixture.h"
+#include "tests/support/CheapSeal.h"
 #include "tests/support/Locked.h"
 #include "tests/support/OtherKeyTables.h"
 
@@ -300,7 +301,6 @@ TEST_F(StartUpAndLogin, ManyUsersAreListedInOrderWithTheirOwnSlots) {
   EXPECT_EQ(ReadBytes(db_.UserFile(260)), user260);
   for (const int i : {0, 99, 101, 199, 201, 299}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(context_.table.at(i).password, "pw " + names[static_cast<std::size_t>(i)]);
     EXPECT_EQ(context_.table.at(i).hint, "hint " + names[static_cast<std::size_t>(i)]);
   }
   EXPECT_NE(context_.table.at(100).unreadable.find("Error 62"), std::string::npos);
@@ -349,7 +349,8 @@ TEST_F(StartUpAndLogin, AMissingProgramFileEndsTheStartUpWithItsError) {
     test::AppFolder app;
     Database db(app.path());
     test::FakeServices fakes;
-    LoginContext context{db, fakes.services, {}, {}};
+    WrongPasswordDelay wrongPasswords;
+    LoginContext context{db, fakes.services, wrongPasswords, {}, {}, test::kCheapSeal};
     test::FakeRegistry registry;
     c.spoil(app.path());
     EXPECT_FALSE(keyloft::StartUp(context, registry));

@@ -43,8 +43,9 @@ class LoginWindow : public testing::Test {
   }
 
   frmLogin* Open() {
-    window_ = new frmLogin(db_, fakes_.services,
-                           [this](std::int32_t user, const UserIdentity&) { loggedIn_.push_back(user); });
+    window_ = new frmLogin(
+        db_, fakes_.services, wrongPasswords_,
+        [this](std::int32_t user, const UserIdentity&, seal::AccountSeal&&) { loggedIn_.push_back(user); });
     EXPECT_TRUE(window_->Load());
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_));  // mouse moves reach an exposed window only
@@ -56,6 +57,7 @@ class LoginWindow : public testing::Test {
   test::AppFolder app_;
   Database db_;
   test::FakeServices fakes_;
+  WrongPasswordDelay wrongPasswords_;
   QPointer<frmLogin> window_;
   std::vector<std::int32_t> loggedIn_;
 };

@@ -2,6 +2,7 @@
 
 #include "login/Login.h"
 #include "login/LoginInformation.h"
+#include "login/PasswordCheck.h"
 #include "tests/login/LoginFixture.h"
 #include "tests/support/Locked.h"
 
@@ -52,8 +53,13 @@ TEST_F(UserDialogs, TheFirstUserReplacesThePlaceholder) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"ann"});
   EXPECT_EQ(context_.list.selected(), 0);
   EXPECT_TRUE(context_.list.deleteAndExportEnabled());
-  EXPECT_EQ(context_.table.at(0).password, "pw");
-  EXPECT_EQ(db_.ReadRecord(db_.UserFile(0), 1).fields, (Fields{"", "ann", "pw", "", "", ""}));
+  // The user is sealed: the file names the user, and holds no password.
+  const Fields user = db_.ReadRecord(db_.UserFile(0), 1).fields;
+  EXPECT_EQ(user[1], "ann");
+  EXPECT_TRUE(IsSealedUser(user));
+  EXPECT_NE(user[2], "pw");
+  EXPECT_TRUE(CheckPassword(user, "pw"));
+  EXPECT_FALSE(CheckPassword(user, "pW"));
   EXPECT_FALSE(std::filesystem::exists(db_.IdFile()));  // creating is not logging in
 }
 
@@ -63,10 +69,12 @@ TEST_F(UserDialogs, ANewUserTakesTheNextNumberEvenWithADuplicateName) {
   ASSERT_TRUE(CreateUser(context_, "bob", "other", "other", "a hint"));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "bob", "cy", "bob"}));
   EXPECT_EQ(context_.list.selected(), 3);
-  EXPECT_EQ(db_.ReadRecord(db_.UserFile(3), 1).Field(3), "other");
+  EXPECT_TRUE(CheckPassword(db_.ReadRecord(db_.UserFile(3), 1).fields, "other"));
   EXPECT_EQ(context_.table.at(3).hint, "a hint");
   context_.list.Select(1);
   EXPECT_EQ(LoginNow(context_, "pw bob").kind, LoginOutcome::Kind::LoggedIn);
+  context_.list.Select(3);
+  EXPECT_EQ(LoginNow(context_, "other").kind, LoginOutcome::Kind::LoggedIn);
 }
 
 TEST_F(UserDialogs, The1002ndUserIsRefused) {

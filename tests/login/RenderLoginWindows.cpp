@@ -33,7 +33,9 @@ using keyloft::frmLogin;
 using keyloft::test::SavePng;
 
 frmLogin* OpenLogin(keyloft::Database& db, keyloft::test::FakeServices& fakes) {
-  auto* login = new frmLogin(db, fakes.services, [](std::int32_t, const keyloft::UserIdentity&) {});
+  static keyloft::WrongPasswordDelay wrongPasswords;
+  auto* login = new frmLogin(db, fakes.services, wrongPasswords,
+                             [](std::int32_t, const keyloft::UserIdentity&, keyloft::seal::AccountSeal&&) {});
   login->Load();
   login->show();
   return login;

@@ -165,7 +165,6 @@ TEST_F(UserManagement, DeletingTheOnlyUserBringsBackThePlaceholder) {
   EXPECT_EQ(DeleteUser(context_, "pw ann"), DeleteOutcome::Deleted);
   EXPECT_TRUE(context_.list.holdsPlaceholder());
   EXPECT_FALSE(context_.list.deleteAndExportEnabled());
-  EXPECT_TRUE(context_.table.at(0).password.empty());
   EXPECT_TRUE(DbFiles().empty());
 }
 
@@ -208,7 +207,7 @@ TEST_F(UserManagement, ExportThenImportAddsAnIdenticalUser) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"ann", "ann"}));
   EXPECT_EQ(context_.list.selected(), 1);
   EXPECT_EQ(ReadBytes(db_.UserFile(1)), ReadBytes(db_.UserFile(0)));
-  EXPECT_EQ(context_.table.at(1).password, "pw ann");
+  EXPECT_EQ(LoginNow(context_, "pw ann").kind, LoginOutcome::Kind::LoggedIn);
 }
 
 TEST_F(UserManagement, ExportReplacesAnExistingFileAndReportsFailures) {

@@ -22,6 +22,7 @@
 #include "tests/fakes/FakeRegistry.h"
 #include "tests/fakes/FakeServices.h"
 #include "tests/support/AppFolder.h"
+#include "tests/support/CheapSeal.h"
 #include "tests/support/Locked.h"
 #include "tests/support/OtherKeyTables.h"
 
@@ -44,7 +45,8 @@ class FileModes : public testing::Test {
   // Starts KLFVAULT's login logic on the app folder, which makes the `db` folder.
   void StartUpIn(Database& db) {
     test::FakeServices fakes;
-    LoginContext context{db, fakes.services, {}, {}};
+    WrongPasswordDelay contextWrongPasswords;
+    LoginContext context{db, fakes.services, contextWrongPasswords, {}, {}, test::kCheapSeal};
     test::FakeRegistry registry;
     ASSERT_TRUE(StartUp(context, registry));
   }
