@@ -15,6 +15,7 @@
 #include "tests/support/CheapSeal.h"
 #include "tests/support/Locked.h"
 #include "tests/support/OtherKeyTables.h"
+#include "tests/support/SealedUser.h"
 
 namespace keyloft {
 namespace {
@@ -70,6 +71,7 @@ TEST_F(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
   std::filesystem::create_directories(db_.DbFolder());
   db_.WriteRecord(test::Locked(db_), {"", "ann", " Secret ", "", "", ""}, db_.UserFile(0), 0);
   db_.WriteRecord(test::Locked(db_), {"", "empty", "", "", "", ""}, db_.UserFile(1), 0);
+  test::WriteSealedUser(db_, db_.UserFile(2), "sealed", " Sealed pw ", "", {{"Mail", "me", "m41l", "", "", ""}});
   ASSERT_TRUE(StartUp(context_));
   struct Case {
     int user;
@@ -77,10 +79,18 @@ TEST_F(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
     LoginOutcome::Kind outcome;
   };
   const Case cases[] = {
-      {0, "Secret", LoginOutcome::Kind::LoggedIn},       {0, "  Secret   ", LoginOutcome::Kind::LoggedIn},
-      {0, "secret", LoginOutcome::Kind::WrongPassword},  {0, "", LoginOutcome::Kind::WrongPassword},
-      {0, "Sec ret", LoginOutcome::Kind::WrongPassword}, {1, "", LoginOutcome::Kind::LoggedIn},
-      {1, "   ", LoginOutcome::Kind::LoggedIn},          {1, "x", LoginOutcome::Kind::WrongPassword},
+      {0, "Secret", LoginOutcome::Kind::LoggedIn},
+      {0, "  Secret   ", LoginOutcome::Kind::LoggedIn},
+      {0, "secret", LoginOutcome::Kind::WrongPassword},
+      {0, "", LoginOutcome::Kind::WrongPassword},
+      {0, "Sec ret", LoginOutcome::Kind::WrongPassword},
+      {1, "", LoginOutcome::Kind::LoggedIn},
+      {1, "   ", LoginOutcome::Kind::LoggedIn},
+      {1, "x", LoginOutcome::Kind::WrongPassword},
+      {2, "Sealed pw", LoginOutcome::Kind::LoggedIn},
+      {2, " Sealed pw  ", LoginOutcome::Kind::LoggedIn},
+      {2, "sealed pw", LoginOutcome::Kind::WrongPassword},
+      {2, "", LoginOutcome::Kind::WrongPassword},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.user << " '" << c.typed << "'");
@@ -90,6 +100,11 @@ TEST_F(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
     EXPECT_EQ(outcome.kind, c.outcome);
     if (c.outcome == LoginOutcome::Kind::LoggedIn) {
       EXPECT_EQ(outcome.user, c.user);
+      // The seal that comes with the login opens the user's accounts.
+      EXPECT_EQ(outcome.seal.Sealed(), c.user == 2);
+      if (c.user == 2) {
+        EXPECT_EQ(outcome.seal.Opened(db_.ReadRecord(db_.UserFile(2), 2).fields, 2)[2], "m41l");
+      }
       EXPECT_TRUE(fakes_.messages.shown.empty());
       EXPECT_EQ(db_.LoadLastUser(test::Locked(db_)), c.user);
     } else {
@@ -97,6 +112,26 @@ TEST_F(StartUpAndLogin, PasswordsCompareTrimmedAndCaseSensitive) {
       EXPECT_EQ(LastTitle(), "Login");
     }
   }
+}
+
+TEST_F(StartUpAndLogin, WrongPasswordsMakeTheNextTriesOfThatUserWait) {
+  MakeUsers({"ann", "bob"});
+  ASSERT_TRUE(StartUp(context_));
+  const auto tryAs = [&](int user, const std::string& password) {
+    context_.list.Select(user);
+    return LoginNow(context_, password).kind;
+  };
+  using std::chrono::milliseconds;
+  for (int i = 0; i < 8; ++i) tryAs(0, "wrong");
+  EXPECT_EQ(tryAs(1, "pw bob"), LoginOutcome::Kind::LoggedIn);  // another user does not wait
+  EXPECT_EQ(tryAs(0, "pw ann"), LoginOutcome::Kind::LoggedIn);
+  EXPECT_EQ(tryAs(0, "wrong"), LoginOutcome::Kind::WrongPassword);  // the right password started the count again
+  const std::vector<milliseconds> pauses = {
+      milliseconds(0),    milliseconds(0),     milliseconds(0),    milliseconds(1000),
+      milliseconds(2000), milliseconds(4000),  milliseconds(8000), milliseconds(16000),
+      milliseconds(0),    milliseconds(30000), milliseconds(0),
+  };
+  EXPECT_EQ(fakes_.background.pauses, pauses);
 }
 
 TEST_F(StartUpAndLogin, TheLastLoginIsPreselectedAtTheNextStart) {
