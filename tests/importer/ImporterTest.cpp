@@ -13,6 +13,7 @@
 #include "tests/support/CheapSeal.h"
 #include "tests/support/Locked.h"
 #include "tests/support/OtherKeyTables.h"
+#include "tests/support/SealedUser.h"
 
 namespace keyloft::importer {
 namespace {
@@ -26,13 +27,18 @@ class ImporterTest : public testing::Test {
  protected:
   ImporterTest() : db_(app_.path()), importer_(db_, fakes_.services) {}
 
-  // A user exported from the other installation: password "pw NAME", hint
-  // "hint NAME", and one account.
-  fs::path Exported(const std::string& name) {
+  // A user exported from the other installation, classic or sealed:
+  // password "pw NAME", hint "hint NAME", and one account.
+  fs::path Exported(const std::string& name, bool sealed = false) {
     Database other(elsewhere_.path());
     const auto file = elsewhere_.path() / (name + ".klf");
+    const Fields account{"bank", "me", "secret", "bank.example.com", "", ""};
+    if (sealed) {
+      test::WriteSealedUser(other, file, name, "pw " + name, "hint " + name, {account});
+      return file;
+    }
     other.WriteRecord(test::Locked(other), {"hint " + name, name, "pw " + name, "", "", ""}, file, 0);
-    other.WriteRecord(test::Locked(other), {"bank", "me", "secret", "bank.example.com", "", ""}, file, 2);
+    other.WriteRecord(test::Locked(other), account, file, 2);
     return file;
   }
 
@@ -136,8 +142,13 @@ TEST_F(ImporterTest, AddToEndTakesTheNextNumberAndRecordsItAsTheLastUser) {
   EXPECT_TRUE(fakes_.messages.shown.empty());
 }
 
-TEST_F(ImporterTest, OneWrongPasswordEndsTheTryWithNothingWritten) {
-  ASSERT_TRUE(StartUpWith(Exported("ann")));
+// Classic and sealed exported files alike.
+class ImporterKinds : public ImporterTest, public testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(ClassicAndSealed, ImporterKinds, testing::Bool());
+
+TEST_P(ImporterKinds, OneWrongPasswordEndsTheTryWithNothingWritten) {
+  ASSERT_TRUE(StartUpWith(Exported("ann", GetParam())));
+  EXPECT_EQ(importer_.myHint(), "hint ann");
   for (const char* typed : {"", "PW ANN", "pw ann2", "pwann"}) {
     SCOPED_TRACE(typed);
     fakes_.messages.shown.clear();
@@ -151,9 +162,10 @@ TEST_F(ImporterTest, OneWrongPasswordEndsTheTryWithNothingWritten) {
   }
 }
 
-TEST_F(ImporterTest, TheRightPasswordImportsThenTellsThenStartsKeyloft) {
+TEST_P(ImporterKinds, TheRightPasswordImportsThenTellsThenStartsKeyloft) {
   MakeUsers(2);
-  ASSERT_TRUE(StartUpWith(Exported("ann")));
+  const auto exported = Exported("ann", GetParam());
+  ASSERT_TRUE(StartUpWith(exported));
   EXPECT_EQ(importer_.Import("  pw ann "), ImportOutcome::Imported);
   ASSERT_EQ(fakes_.messages.shown.size(), 1u);
   EXPECT_EQ(LastMessage(), "You have successfully imported this user!\r\nKeyloft will now start.");
@@ -165,6 +177,7 @@ TEST_F(ImporterTest, TheRightPasswordImportsThenTellsThenStartsKeyloft) {
   EXPECT_EQ(started.program.stem(), "KLFVAULT");
   EXPECT_EQ(started.workingFolder, started.program.root_path());
   EXPECT_EQ(db_.LoadLastUser(test::Locked(db_)), 2);
+  EXPECT_EQ(ReadBytes(db_.UserFile(2)), ReadBytes(exported));
 }
 
 TEST_F(ImporterTest, AUserFileBehindAGapIsNeverOverwritten) {

@@ -14,6 +14,7 @@
 #include "tests/login/LoginFixture.h"
 #include "tests/support/Locked.h"
 #include "tests/support/OtherKeyTables.h"
+#include "tests/support/SealedUser.h"
 
 namespace keyloft {
 namespace {
@@ -37,8 +38,15 @@ class UserManagement : public test::LoginFixture {
   }
 };
 
-TEST_F(UserManagement, DeleteNeedsThePasswordAndTwoYeses) {
-  MakeUsers({"ann", "bob"});
+class DeleteKinds : public UserManagement, public testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(ClassicAndSealed, DeleteKinds, testing::Bool());
+
+TEST_P(DeleteKinds, DeleteNeedsThePasswordAndTwoYeses) {
+  MakeUsers({"ann"});
+  if (GetParam())
+    test::WriteSealedUser(db_, db_.UserFile(1), "bob", "pw bob");
+  else
+    MakeUsers({"bob"});
   ASSERT_TRUE(StartUp(context_));
   context_.list.Select(1);
   struct Case {
