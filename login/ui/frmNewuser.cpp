@@ -42,6 +42,14 @@ frmNewuser::frmNewuser(LoginContext& context)
       MakeRevealButton(this, {txtNew_[1], txtNew_[2]}, QStringLiteral("Show the password and its confirmation"));
   grid->addWidget(reveal, 1, 2);
   setTabOrder(txtNew_[1], reveal);
+  // What the user is about to rely on: the seal, and the hint left readable.
+  auto* sealNote = new QLabel(QStringLiteral("The new user is sealed: only this password opens its accounts, and "
+                                             "nobody can recover a forgotten one. The hint stays readable to anyone "
+                                             "with the user file, so keep the password out of it."),
+                              this);
+  sealNote->setObjectName(QStringLiteral("sealNote"));
+  sealNote->setWordWrap(true);
+  grid->addWidget(sealNote, 4, 1, 1, 2);
   auto* cmdOK = LayOutUserDialog(*this, instructions, grid);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] {
