@@ -12,39 +12,7 @@ namespace {
 
 constexpr std::array<Column, 4> kSearched = {Column::Title, Column::UserName, Column::Email, Column::Website};
 
-// Folds `text` into `out`, reusing its storage. The capitals of Windows-1252
-// beyond ASCII are two bytes in UTF-8, as are their small letters: À to Þ
-// (but not ×) are C3 80 to C3 9E and their small letters 32 higher; Š, Œ, Ž
-// and Ÿ start with C5.
-void FoldInto(std::string_view text, std::string& out) {
-  out.assign(text);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(out[i]);
-    if (lead >= 'A' && lead <= 'Z') {
-      out[i] = static_cast<char>(lead + ('a' - 'A'));
-      continue;
-    }
-    if ((lead != 0xC3 && lead != 0xC5) || i + 1 == out.size()) continue;
-    const auto next = static_cast<unsigned char>(out[i + 1]);
-    if (lead == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) {
-      out[i + 1] = static_cast<char>(next + 0x20);
-    } else if (lead == 0xC5 && (next == 0xA0 || next == 0x92 || next == 0xBD)) {
-      out[i + 1] = static_cast<char>(next + 1);  // š, œ, ž
-    } else if (lead == 0xC5 && next == 0xB8) {
-      out[i] = static_cast<char>(0xC3);  // ÿ
-      out[i + 1] = static_cast<char>(0xBF);
-    }
-    ++i;
-  }
-}
-
 }  // namespace
-
-std::string FoldCase(std::string_view utf8) {
-  std::string folded;
-  FoldInto(utf8, folded);
-  return folded;
-}
 
 bool RowMatches(const AccountRow& row, std::string_view folded) {
   if (folded.empty()) return true;
@@ -52,7 +20,7 @@ bool RowMatches(const AccountRow& row, std::string_view folded) {
   for (Column c : kSearched) {
     const std::string_view text = row[c];
     if (text.size() < folded.size()) continue;
-    FoldInto(text, cell);
+    FoldCaseInto(text, cell);
     if (cell.find(folded) != std::string::npos) return true;
   }
   return false;

@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "accounts/AccountList.h"
+#include "store/FoldCase.h"
 
 namespace keyloft {
-
-// The UTF-8 text with the capital letters that account texts can hold (those
-// of Windows-1252: A to Z, the accented capitals, Š, Œ, Ž and Ÿ) made small.
-// Each letter keeps its length in bytes, so the result is as long as `utf8`.
-std::string FoldCase(std::string_view utf8);
 
 // Whether the title, user name, e-mail address or website of `row` contains
 // `folded`, a text made by FoldCase, ignoring letter case. Passwords and

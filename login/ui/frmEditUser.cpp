@@ -1,10 +1,12 @@
 #include "login/ui/frmEditUser.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "login/UserRecord.h"
 #include "login/ui/UserDialogLayout.h"
@@ -12,8 +14,8 @@
 
 namespace keyloft {
 
-frmEditUser* frmEditUser::Create(Database& db, Services& services, ShownUserFile& user) {
-  auto* dialog = new frmEditUser(db, services, user);
+frmEditUser* frmEditUser::Create(Database& db, Services& services, ShownUserFile& user, const seal::Argon2Cost& cost) {
+  auto* dialog = new frmEditUser(db, services, user, cost);
   const auto data = dialog->logic_.Read();
   if (!data) {
     delete dialog;
@@ -22,12 +24,13 @@ frmEditUser* frmEditUser::Create(Database& db, Services& services, ShownUserFile
   dialog->userNameBox_->setText(QString::fromStdString(data->userName));
   dialog->passwordBox_->setText(QString::fromStdString(data->password));
   dialog->hintBox_->setText(QString::fromStdString(data->hint));
+  dialog->ShowSealState();
   return dialog;
 }
 
-frmEditUser::frmEditUser(Database& db, Services& services, ShownUserFile& user)
+frmEditUser::frmEditUser(Database& db, Services& services, ShownUserFile& user, const seal::Argon2Cost& cost)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      logic_(db, user, services) {
+      logic_(db, user, services, cost) {
   setObjectName(QStringLiteral("frmEditUser"));
   setWindowTitle(QStringLiteral("Edit User Information"));
 
@@ -55,8 +58,26 @@ frmEditUser::frmEditUser(Database& db, Services& services, ShownUserFile& user)
   passwordBox_ = addRow(1, "Password:", "Text2", kPasswordField);
   grid->addWidget(MakeRevealButton(this, {passwordBox_}, QStringLiteral("Show the password")), 1, 2);
   hintBox_ = addRow(2, "Hint:", "Text3", kHintField);
+  auto* hintNote =
+      new QLabel(QStringLiteral("Anyone can read the hint, sealed or not: never put the password in it."), this);
+  hintNote->setObjectName(QStringLiteral("lblHintNote"));
+  hintNote->setWordWrap(true);
+  grid->addWidget(hintNote, 3, 1, 1, 2);
 
-  auto* cmdOK = LayOutUserDialog(*this, instructions, grid);
+  sealState_ = new QLabel(this);
+  sealState_->setObjectName(QStringLiteral("lblSealState"));
+  sealState_->setWordWrap(true);
+  sealButton_ = new QPushButton(this);
+  sealButton_->setObjectName(QStringLiteral("cmdSeal"));
+  sealButton_->setAutoDefault(false);
+  auto* sealRow = new QHBoxLayout;
+  sealRow->addWidget(sealState_, 1);
+  sealRow->addWidget(sealButton_);
+  auto* fields = new QVBoxLayout;
+  fields->addLayout(grid);
+  fields->addLayout(sealRow);
+
+  auto* cmdOK = LayOutUserDialog(*this, instructions, fields);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     switch (logic_.Save(userNameBox_->text().toStdString(), passwordBox_->text().toStdString(),
@@ -67,6 +88,34 @@ frmEditUser::frmEditUser(Database& db, Services& services, ShownUserFile& user)
       case LoginInfoOutcome::Refused: break;
     }
   });
+  connect(sealButton_, &QPushButton::clicked, this, [this] { SealOrWriteClassic(); });
+}
+
+void frmEditUser::ShowSealState() {
+  const bool sealed = logic_.Sealed();
+  sealState_->setText(sealed ? QStringLiteral("Sealed: your accounts open only with your password.")
+                             : QStringLiteral("Not sealed: anyone who copies your user file can read your accounts."));
+  sealButton_->setText(sealed ? QStringLiteral("Write Classic...") : QStringLiteral("Seal"));
+  passwordBox_->setPlaceholderText(sealed ? QStringLiteral("Unchanged") : QString());
+}
+
+void frmEditUser::SealOrWriteClassic() {
+  const std::string password = passwordBox_->text().toStdString();
+  if (logic_.Sealed()) {
+    switch (logic_.WriteClassicFile(password)) {
+      case LoginInfoOutcome::Saved: break;
+      case LoginInfoOutcome::ChangedElsewhere: close(); return;
+      case LoginInfoOutcome::BlankField:
+      case LoginInfoOutcome::Refused: return;
+    }
+  } else {
+    switch (logic_.SealFile(password)) {
+      case SealOutcome::Sealed: passwordBox_->clear(); break;
+      case SealOutcome::ChangedElsewhere: close(); return;
+      case SealOutcome::Refused: return;
+    }
+  }
+  ShowSealState();
 }
 
 }  // namespace keyloft

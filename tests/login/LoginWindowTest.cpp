@@ -294,7 +294,7 @@ TEST_F(LoginWindow, TheUserDialogsShowThePasswordOnRequestAndCutNothingSilently)
     std::vector<std::string> tabOrder;
     std::vector<const char*> masked;
   } cases[] = {
-      {editUser, {"Text1", "Text2", "RevealPassword", "Text3", "cmdOK", "cmdCancel", "Text1"}, {"Text2"}},
+      {editUser, {"Text1", "Text2", "RevealPassword", "Text3", "cmdSeal", "cmdOK", "cmdCancel", "Text1"}, {"Text2"}},
       {newUser,
        {"txtNew0", "txtNew1", "RevealPassword", "txtNew2", "txtNew3", "cmdOK", "cmdCancel", "txtNew0"},
        {"txtNew1", "txtNew2"}},

@@ -1,6 +1,7 @@
 // Draws the login window, its user list, its hint balloon and the two user
-// dialogs offscreen into PNG files, so they can be looked at without a
-// display; the file type it registers goes to a temporary home:
+// dialogs (Login Information classic and sealed) offscreen into PNG files,
+// so they can be looked at without a display; the file type it registers
+// goes to a temporary home:
 //
 //   render_login_windows OUTPUT-FOLDER
 #include <QAbstractItemView>
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <cstdio>
@@ -112,6 +114,9 @@ int main(int argc, char** argv) {
   SavePng(editUser, out, "edit-user");
   editUser->findChild<QToolButton*>(QStringLiteral("RevealPassword"))->click();
   SavePng(editUser, out, "edit-user-shown");
+  editUser->findChild<QToolButton*>(QStringLiteral("RevealPassword"))->click();
+  editUser->findChild<QPushButton*>(QStringLiteral("cmdSeal"))->click();
+  SavePng(editUser, out, "edit-user-sealed");
   editUser->close();
   delete login;
   QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,58 @@ TEST_F(Store, DeleteRecordKeepsTheOthersInOrder) {
       EXPECT_EQ(db_.ReadRecord(path, static_cast<std::int32_t>(i + 2)).fields, Account(c.kept[i]));
     EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
     std::filesystem::remove(path);
+  }
+}
+
+// Every record passes through the change in order, and comes back as the
+// change gave it, under a fresh salt; over several chunks.
+TEST_F(Store, RewriteRecordsWritesWhatTheChangeGives) {
+  const auto path = MakeUser(0, 39);
+  const auto oldSalt = db_.ReadRecord(path, 1).salt;
+  std::vector<std::int32_t> seen;
+  db_.RewriteRecords(test::Locked(db_), path, [&](std::int32_t r, Fields&& fields) {
+    seen.push_back(r);
+    if (r > 1) fields = Account(100 + r);
+    fields[0] += " changed";
+    return std::move(fields);
+  });
+  std::vector<std::int32_t> expected(40);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(db_.ReadRecord(path, 1).fields, (Fields{"hint changed", "user", "password", "", "", ""}));
+  EXPECT_NE(db_.CurrentRecord().salt, oldSalt);
+  for (std::int32_t r = 2; r <= 40; ++r) {
+    Fields expectedFields = Account(100 + r);
+    expectedFields[0] += " changed";
+    EXPECT_EQ(db_.ReadRecord(path, r).fields, expectedFields) << r;
+  }
+  EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
+}
+
+// A change that fails, or gives a text the file cannot hold, in any record
+// leaves the file as it was, with no temp file.
+TEST_F(Store, AFailedRewriteOfRecordsLeavesTheFileAsItWas) {
+  const auto path = MakeUser(0, 39);
+  const std::string original = ReadBytes(path);
+  const struct {
+    const char* what;
+    std::int32_t at;
+    bool throws;
+  } cases[] = {{"a change that throws in the second chunk", 35, true},
+               {"an unstorable character in the last record", 40, false},
+               {"an unstorable character in record 1", 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int number = ErrorNumber([&] {
+      db_.RewriteRecords(test::Locked(db_), path, [&](std::int32_t r, Fields&& fields) {
+        if (r == c.at && c.throws) throw Error(kErrInvalidFileFormat, "record does not open");
+        if (r == c.at) fields[5] = "\u2192";
+        return std::move(fields);
+      });
+    });
+    EXPECT_EQ(number, c.throws ? kErrInvalidFileFormat : kErrInvalidArgument);
+    EXPECT_TRUE(ReadBytes(path) == original);
+    EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
   }
 }
 
