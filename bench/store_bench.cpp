@@ -2,10 +2,12 @@
 // 10,000 account records in one user file:
 //   reading and deciphering every record    vs  reading the file,
 //   DeleteRecord of record 2                vs  a crash-safe copy of the file,
-//   replacing record 2 (WriteRecord)        vs  the same copy.
-// scripts/bench.sh compares them. Only the operation is timed; before each
-// one, the file it reads is put in the page-cache state of ReadIntoPageCache
-// (on the disk, dropped from the cache, read back whole).
+//   replacing record 2 (WriteRecord)        vs  the same copy;
+// and, shown alone, the key derivation of a seal and the sealing of the
+// classic user file. scripts/bench.sh compares them. Only the operation is
+// timed; before each one, the file it reads is put in the page-cache state
+// of ReadIntoPageCache (on the disk, dropped from the cache, read back
+// whole).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "login/UserSealing.h"
 #include "platform/OsFile.h"
 #include "store/database.h"
 #include "store/seal/KeyDerivation.h"
@@ -142,12 +145,26 @@ void DeriveSealKey(benchmark::State& state) {
   }
 }
 
+// Sealing a classic user: one key derivation at the costs a new seal gets,
+// every account sealed, the file rewritten through one rename.
+void SealUser(benchmark::State& state) {
+  auto& f = Shared();
+  const fs::path target = f.db.UserFile(0);
+  for (auto _ : state) {
+    Fixture::Copy(f.original, target);
+    ReadIntoPageCache(target);
+    const keyloft::os::InstallationLock lock(f.db.DbFolder());
+    state.SetIterationTime(SecondsOf([&] { keyloft::SealUserFile(lock, f.db, target); }));
+  }
+}
+
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(ReadAllRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(SafeCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(DeleteRecord2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(ReplaceRecord2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(DeriveSealKey)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SealUser)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

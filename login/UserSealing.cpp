@@ -19,8 +19,6 @@ std::int32_t RecordCount(const std::filesystem::path& path) {
   return static_cast<std::int32_t>(std::filesystem::file_size(path) / kRecordSize);
 }
 
-std::string_view Trimmed(std::string_view password) { return TrimSpaces(password); }
-
 // The user record of a classic file whose every account fits a sealed
 // record; an Error that names those that do not, or that says the file is
 // sealed already.
@@ -75,7 +73,7 @@ seal::SealHeader HeaderOfFile(const Fields& record1, const std::array<std::uint8
 seal::OpenSeal SealUserFile(const os::InstallationLock& held, Database& db, const std::filesystem::path& path,
                             const seal::Argon2Cost& cost) {
   const Fields user = ReadSealableUser(db, path);
-  seal::OpenSeal open = seal::NewSeal(Trimmed(user[kPasswordField - 1]), cost);
+  seal::OpenSeal open = seal::NewSeal(TrimSpaces(user[kPasswordField - 1]), cost);
   WriteSealed(held, db, path, open);
   return open;
 }
@@ -89,7 +87,7 @@ void SealUserFile(const os::InstallationLock& held, Database& db, const std::fil
 void WriteClassic(const os::InstallationLock& held, Database& db, const std::filesystem::path& path,
                   const seal::AccountSeal& seal, std::string_view password) {
   if (!seal.Sealed()) throw Error(kErrInvalidArgument, "The user file is not sealed.");
-  const std::string kept(Trimmed(password));
+  const std::string kept(TrimSpaces(password));
   if (kept.empty()) throw Error(kErrInvalidArgument, "A classic user file needs a password.");
   db.RewriteRecords(held, path, [&](std::int32_t r, Fields&& fields) {
     if (r != 1) return seal.Opened(fields, r);
@@ -116,7 +114,7 @@ seal::OpenSeal ChangeSealedPassword(const os::InstallationLock& held, Database& 
                                     const seal::Argon2Cost& cost) {
   const Fields user = db.ReadRecord(path, 1).fields;
   HeaderOfFile(user, open.header.file);
-  const seal::SealHeader header = seal::Rewrap(open, Trimmed(password), cost);
+  const seal::SealHeader header = seal::Rewrap(open, TrimSpaces(password), cost);
   db.WriteRecord(held, seal::SealedUserRecord(user[kHintField - 1], user[kUserNameField - 1], header), path, 1);
   return Rewrapped(open, header);
 }

@@ -33,6 +33,7 @@ read and decipher every record / plain read            | store_bench        | Re
 DeleteRecord / crash-safe copy                         | store_bench        | DeleteRecord2 / SafeCopy              | <= 1.3
 record replacement / crash-safe copy                   | store_bench        | ReplaceRecord2 / SafeCopy             | <= 1.3
 the key derivation that opens a sealed user          | store_bench        | DeriveSealKey                         | - ms
+sealing a classic user of 10,000 accounts              | store_bench        | SealUser                              | - ms
 '
 
 repetitions=${KEYLOFT_BENCH_REPETITIONS:-5}

@@ -1,9 +1,11 @@
 // Kills a process with SIGKILL while it changes user files, exports a user or
 // saves the options, at varied moments, and checks what the next start finds:
 // every user file whole, each user as before or as after the operation, none
-// lost, renumbered wrongly or mixed with another, and no empty user file; the
-// exported file and the options file old or new, never half written; and no
-// scratch file left in the app folder or the export folder.
+// lost, renumbered wrongly or mixed with another, and no empty user file; a
+// user being sealed, written classic or given a new password all classic or
+// all sealed under one password, never a mix; the exported file and the
+// options file old or new, never half written; and no scratch file left in
+// the app folder or the export folder.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,11 +28,15 @@
 #include "accounts/Options.h"
 #include "login/UserFileCopy.h"
 #include "login/UserFolder.h"
+#include "login/UserSealing.h"
+#include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/TempFile.h"
 #include "store/cipher/RecordCodec.h"
 #include "store/cipher/SaltGenerator.h"
 #include "store/database.h"
+#include "store/seal/AccountSeal.h"
+#include "store/seal/UserSeal.h"
 #include "tests/support/Locked.h"
 #include "tests/support/StoreReads.h"
 #include "tests/support/TempFolder.h"
@@ -43,13 +49,21 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kUsers = 4;
 constexpr int kAccounts = 300;
+// Cheap costs: the kills fall across the writing, not the key derivation.
+constexpr seal::Argon2Cost kCheap{1, 64, 1};
 
-// Every user by number, each as its records' texts, user record first.
+// Every user by number, each as its records' texts, user record first. A
+// sealed user's are as its password opens them, its user record with that
+// password in field 3 and kSealedMark in field 4.
 using User = std::vector<Fields>;
 using State = std::vector<User>;
+constexpr char kSealedMark[] = "sealed";
+
+std::string PasswordOf(const std::string& name) { return "password of " + name; }
+std::string NewPasswordOf(const std::string& name) { return "new password of " + name; }
 
 User MakeUser(const std::string& name) {
-  User user{{"hint of " + name, name, "password of " + name, "", "", ""}};
+  User user{{"hint of " + name, name, PasswordOf(name), "", "", ""}};
   for (int i = 1; i <= kAccounts; ++i) {
     const std::string a = name + " account " + std::to_string(i);
     user.push_back({a, a + " login", a + " password", a + ".example", a + "@example.org", "notes on " + a});
@@ -93,11 +107,42 @@ std::string ReadBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-// One kind of change: what the child runs, and the users it leaves.
+// The texts of a sealed user file as the password that opens it gives them;
+// a record that does not open is marked so.
+User OpenedUser(const std::vector<Fields>& stored, const seal::SealHeader& header) {
+  User user{stored[0]};
+  std::optional<seal::OpenSeal> open;
+  for (const auto& password : {PasswordOf(stored[0][1]), NewPasswordOf(stored[0][1])}) {
+    if ((open = seal::Unseal(header, password))) {
+      user[0] = {stored[0][0], stored[0][1], password, kSealedMark, "", ""};
+      break;
+    }
+  }
+  if (!open) return User{Fields{"no password opens the seal"}};
+  const seal::AccountSeal accounts(std::move(*open));
+  for (std::size_t r = 1; r < stored.size(); ++r) {
+    try {
+      user.push_back(accounts.Opened(stored[r], static_cast<std::int32_t>(r + 1)));
+    } catch (const Error& e) {
+      user.push_back(Fields{e.what()});
+    }
+  }
+  return user;
+}
+
+// User u sealed as the sealed copy of the installation has it.
+State SealedUser(State s, std::size_t u) {
+  s[u][0][3] = kSealedMark;
+  return s;
+}
+
+// One kind of change: what the child runs, and the users it leaves; on the
+// installation with classic users, or on its copy with sealed users.
 struct Operation {
   const char* name;
   std::function<void(Database&, std::mt19937&)> run;
   std::function<State(State, std::mt19937&)> after;
+  bool onSealedUsers = false;
 };
 
 class Crash : public testing::Test {
@@ -117,13 +162,26 @@ class Crash : public testing::Test {
     std::filesystem::create_directory(ExportFile(source_->path()).parent_path());
     test::WriteBytes(ExportFile(source_->path()), "an earlier export");
     test::WriteBytes(OptionsFile(source_->path()), OptionsText(12));
-  }
-  static void TearDownTestSuite() { delete source_; }
 
-  // A fresh copy of the installation.
-  void Restore() {
+    sealedSource_ = new TempFolder;
+    std::filesystem::copy(source_->path(), sealedSource_->path(), std::filesystem::copy_options::recursive);
+    Database sealed(sealedSource_->path());
+    sealedBefore_ = before_;
+    for (int u = 0; u < kUsers; ++u) {
+      SealUserFile(test::Locked(sealed), sealed, sealed.UserFile(u), kCheap);
+      sealedBefore_ = SealedUser(std::move(sealedBefore_), static_cast<std::size_t>(u));
+    }
+  }
+  static void TearDownTestSuite() {
+    delete source_;
+    delete sealedSource_;
+  }
+
+  // A fresh copy of the installation, or of its copy with sealed users.
+  void Restore(bool sealedUsers = false) {
     std::filesystem::remove_all(app_.path());
-    std::filesystem::copy(source_->path(), app_.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy((sealedUsers ? sealedSource_ : source_)->path(), app_.path(),
+                          std::filesystem::copy_options::recursive);
   }
 
   // Runs the operation in a child process and kills it after `delay`, or lets
@@ -200,12 +258,18 @@ class Crash : public testing::Test {
     User user;
     for (const auto& record : test::ReadRecords(db, path, 1, static_cast<std::int32_t>(bytes.size() / kRecordSize)))
       user.push_back(record.fields);
+    if (const auto header = seal::ReadSealHeader(user[0])) return OpenedUser(user, *header);
     return user;
   }
 
   static std::vector<Operation> Operations() {
     const auto pick = [](std::mt19937& random, int from, int to) {
       return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    // The sealed user that a sealed operation works on, open.
+    const auto openSealed = [](Database& db, int u) {
+      const Fields user = db.ReadRecord(db.UserFile(u), 1).fields;
+      return *seal::Unseal(*seal::ReadSealHeader(user), PasswordOf(user[1]));
     };
     const auto changed = [](int r) {
       const std::string t = "changed " + std::to_string(r);
@@ -270,18 +334,56 @@ class Crash : public testing::Test {
          [](State s, std::mt19937&) { return s; }},
         {"saving the options", [](Database& db, std::mt19937& random) { WriteOptions(db, {PickMinutes(random)}); },
          [](State s, std::mt19937&) { return s; }},
+        {"sealing a user",
+         [=](Database& db, std::mt19937& random) {
+           SealUserFile(test::Locked(db), db, db.UserFile(pick(random, 0, kUsers - 1)), kCheap);
+         },
+         [=](State s, std::mt19937& random) {
+           return SealedUser(std::move(s), static_cast<std::size_t>(pick(random, 0, kUsers - 1)));
+         }},
+        {"changing a sealed user's password",
+         [=](Database& db, std::mt19937& random) {
+           const int u = pick(random, 0, kUsers - 1);
+           const auto path = db.UserFile(u);
+           ChangeSealedPassword(test::Locked(db), db, path, openSealed(db, u),
+                                NewPasswordOf(db.ReadRecord(path, 1).Field(2)), kCheap);
+         },
+         [=](State s, std::mt19937& random) {
+           auto& user = s[static_cast<std::size_t>(pick(random, 0, kUsers - 1))][0];
+           user[2] = NewPasswordOf(user[1]);
+           return s;
+         },
+         true},
+        {"writing a sealed user classic",
+         [=](Database& db, std::mt19937& random) {
+           const int u = pick(random, 0, kUsers - 1);
+           const auto path = db.UserFile(u);
+           WriteClassic(test::Locked(db), db, path, seal::AccountSeal(openSealed(db, u)),
+                        NewPasswordOf(db.ReadRecord(path, 1).Field(2)));
+         },
+         [=](State s, std::mt19937& random) {
+           auto& user = s[static_cast<std::size_t>(pick(random, 0, kUsers - 1))][0];
+           user[2] = NewPasswordOf(user[1]);
+           user[3] = "";
+           return s;
+         },
+         true},
     };
   }
 
   static TempFolder* source_;
+  static TempFolder* sealedSource_;  // the same users, sealed
   static State before_;
+  static State sealedBefore_;
   static User imported_;
   static std::unordered_map<std::string, User> known_;
   TempFolder app_;
 };
 
 TempFolder* Crash::source_ = nullptr;
+TempFolder* Crash::sealedSource_ = nullptr;
 State Crash::before_;
+State Crash::sealedBefore_;
 User Crash::imported_;
 std::unordered_map<std::string, User> Crash::known_;
 
@@ -295,7 +397,7 @@ TEST_F(Crash, AKilledOperationLeavesEveryUserAsBeforeOrAsAfter) {
   // How long each operation takes here, so that the kills fall across it.
   std::vector<Clock::duration> takes;
   for (const auto& op : ops) {
-    Restore();
+    Restore(op.onSealedUsers);
     takes.push_back(RunInChild(op, 1, std::nullopt).first);
   }
   std::vector<int> killed(ops.size()), asBefore(ops.size()), leftBehind(ops.size());
@@ -309,7 +411,8 @@ TEST_F(Crash, AKilledOperationLeavesEveryUserAsBeforeOrAsAfter) {
         takes[o] * std::uniform_real_distribution<double>(0.0, 1.2)(moments));
     const double micros = std::chrono::duration<double, std::micro>(delay).count();
     SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << op.name << " killed after " << micros << " us");
-    Restore();
+    Restore(op.onSealedUsers);
+    const State& before = op.onSealedUsers ? sealedBefore_ : before_;
     const std::string exportedBefore = ReadBytes(ExportFile(app_.path()));
     killed[o] += RunInChild(op, seed, delay).second;
     std::mt19937 picks(seed);
@@ -327,9 +430,9 @@ TEST_F(Crash, AKilledOperationLeavesEveryUserAsBeforeOrAsAfter) {
 
     const State found = Found();
     std::mt19937 random(seed);
-    const State after = op.after(before_, random);
-    EXPECT_TRUE(found == before_ || found == after) << "the users are neither as before nor as after";
-    asBefore[o] += found == before_ && found != after;
+    const State after = op.after(before, random);
+    EXPECT_TRUE(found == before || found == after) << "the users are neither as before nor as after";
+    asBefore[o] += found == before && found != after;
 
     const std::string exported = ReadBytes(ExportFile(app_.path()));
     bool exportWhole = exported == exportedBefore;
