@@ -8,6 +8,14 @@ namespace {
 
 // 188 characters: 188^16 > 2^120, so 16 of them hold 15 bytes.
 constexpr unsigned kBase = 188;
+// A block's number is worked on in four 32-bit limbs, the most significant
+// (24 bits) first, four digits at a time: 188^4 < 2^31, so every step is
+// one 64-bit operation per limb.
+constexpr std::uint64_t kBase4 = std::uint64_t{kBase} * kBase * kBase * kBase;
+constexpr std::size_t kGroupDigits = 4;
+using Limbs = std::array<std::uint32_t, 4>;
+// Where each limb's bytes start in a block: 3 bytes, then 4 each.
+constexpr std::array<std::size_t, 5> kLimbStart = {0, 3, 7, 11, 15};
 
 constexpr char Symbol(unsigned digit) { return static_cast<char>(digit < 94 ? 33 + digit : 161 + (digit - 94)); }
 
@@ -20,44 +28,62 @@ constexpr int DigitOf(std::uint8_t code) {
 }  // namespace
 
 std::string ToFieldAlphabet(std::span<const std::uint8_t> bytes) {
-  std::string chars;
-  chars.reserve(bytes.size() / kAlphabetBlockBytes * kAlphabetBlockChars);
-  for (std::size_t b = 0; b + kAlphabetBlockBytes <= bytes.size(); b += kAlphabetBlockBytes) {
-    std::array<std::uint8_t, kAlphabetBlockBytes> number;
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(b), kAlphabetBlockBytes, number.begin());
-    std::array<char, kAlphabetBlockChars> digits;
-    // The least significant digit comes first out of the division; it is
-    // written last.
-    for (std::size_t d = kAlphabetBlockChars; d-- > 0;) {
-      unsigned remainder = 0;
-      for (auto& byte : number) {
-        const unsigned value = remainder << 8 | byte;
-        byte = static_cast<std::uint8_t>(value / kBase);
-        remainder = value % kBase;
+  const std::size_t blocks = bytes.size() / kAlphabetBlockBytes;
+  std::string chars(blocks * kAlphabetBlockChars, '\0');
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const std::uint8_t* in = bytes.data() + b * kAlphabetBlockBytes;
+    Limbs limbs{};
+    for (std::size_t l = 0; l < limbs.size(); ++l)
+      for (std::size_t i = kLimbStart[l]; i < kLimbStart[l + 1]; ++i) limbs[l] = limbs[l] << 8 | in[i];
+    char* digits = chars.data() + b * kAlphabetBlockChars;
+    // Each division by 188^4 gives the next four digits, least significant
+    // first; they are written from the end.
+    for (std::size_t group = kAlphabetBlockChars / kGroupDigits; group-- > 0;) {
+      std::uint64_t remainder = 0;
+      for (auto& limb : limbs) {
+        const std::uint64_t value = remainder << 32 | limb;
+        limb = static_cast<std::uint32_t>(value / kBase4);
+        remainder = value % kBase4;
       }
-      digits[d] = Symbol(remainder);
+      auto rest = static_cast<unsigned>(remainder);
+      for (std::size_t d = kGroupDigits; d-- > 0;) {
+        digits[group * kGroupDigits + d] = Symbol(rest % kBase);
+        rest /= kBase;
+      }
     }
-    chars.append(digits.begin(), digits.end());
   }
   return chars;
 }
 
 std::optional<std::vector<std::uint8_t>> FromFieldAlphabet(std::string_view chars) {
   if (chars.size() % kAlphabetBlockChars != 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes(chars.size() / kAlphabetBlockChars * kAlphabetBlockBytes);
-  for (std::size_t b = 0; b < chars.size() / kAlphabetBlockChars; ++b) {
-    const auto block = std::span(bytes).subspan(b * kAlphabetBlockBytes, kAlphabetBlockBytes);
-    for (const char c : chars.substr(b * kAlphabetBlockChars, kAlphabetBlockChars)) {
-      const int digit = DigitOf(static_cast<std::uint8_t>(c));
-      if (digit < 0) return std::nullopt;
-      unsigned carry = static_cast<unsigned>(digit);
-      for (std::size_t i = kAlphabetBlockBytes; i-- > 0;) {
-        const unsigned value = block[i] * kBase + carry;
-        block[i] = static_cast<std::uint8_t>(value);
-        carry = value >> 8;
+  const std::size_t blocks = chars.size() / kAlphabetBlockChars;
+  std::vector<std::uint8_t> bytes(blocks * kAlphabetBlockBytes);
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const char* digits = chars.data() + b * kAlphabetBlockChars;
+    Limbs limbs{};
+    for (std::size_t group = 0; group < kAlphabetBlockChars / kGroupDigits; ++group) {
+      std::uint64_t carry = 0;
+      for (std::size_t d = 0; d < kGroupDigits; ++d) {
+        const int digit = DigitOf(static_cast<std::uint8_t>(digits[group * kGroupDigits + d]));
+        if (digit < 0) return std::nullopt;
+        carry = carry * kBase + static_cast<unsigned>(digit);
+      }
+      for (std::size_t l = limbs.size(); l-- > 0;) {
+        const std::uint64_t value = limbs[l] * kBase4 + carry;
+        limbs[l] = static_cast<std::uint32_t>(value);
+        carry = value >> 32;
       }
       if (carry != 0) return std::nullopt;
     }
+    // A number of 2^120 or more was never a block of 15 bytes.
+    if (limbs[0] >> 24 != 0) return std::nullopt;
+    std::uint8_t* out = bytes.data() + b * kAlphabetBlockBytes;
+    for (std::size_t l = 0; l < limbs.size(); ++l)
+      for (std::size_t i = kLimbStart[l + 1]; i-- > kLimbStart[l];) {
+        out[i] = static_cast<std::uint8_t>(limbs[l]);
+        limbs[l] >>= 8;
+      }
   }
   return bytes;
 }
