@@ -1,11 +1,13 @@
 #include "login/Login.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "login/PasswordCheck.h"
 #include "login/UserRecord.h"
+#include "login/UserSealing.h"
 #include "platform/Error.h"
 #include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
@@ -20,6 +22,28 @@ std::string Trimmed(const std::string& text) { return std::string(TrimSpaces(tex
 constexpr char kOtherKeyTableReason[] =
     "Its user record does not decipher with this installation's key tables. It becomes readable again with the key "
     "table file it was written with (keytable.bin in the app folder; none for the built-in tables).";
+
+// A seal made at lower costs than a new one gets is wrapped anew at those
+// costs, under the password that just opened it: record 1 is rewritten under
+// the lock, and the window knows the file by its new record 1. A failure
+// leaves the old costs, and the login goes on.
+void RaiseCosts(LoginContext& context, const std::filesystem::path& file, const std::string& password,
+                seal::AccountSeal& seal, UserIdentity& identity) {
+  try {
+    IfStillShown(file, identity, {}, [&](const os::InstallationLock& lock) {
+      seal::OpenSeal open = Rewrapped(seal.Open(), seal.Open().header);
+      bool raised = false;
+      context.services.background.Run(std::chrono::milliseconds(0), [&] {
+        raised = RaiseSealCost(lock, context.db, file, open, password, context.sealCost);
+      });
+      if (!raised) return;
+      seal = seal::AccountSeal(std::move(open));
+      identity = UserIdentity::Read(file);
+    });
+  } catch (const std::exception& e) {
+    context.services.messages.ShowFailure("The seal of your user file could not be made stronger: ", e, "Login");
+  }
+}
 
 }  // namespace
 
@@ -171,7 +195,9 @@ LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
     UsersChangedElsewhere(context, "Login");
     return {LoginOutcome::Kind::ChangedElsewhere};
   }
-  return {LoginOutcome::Kind::LoggedIn, user, slot.identity, std::move(*seal)};
+  UserIdentity identity = slot.identity;
+  if (seal->Sealed()) RaiseCosts(context, file, password, *seal, identity);
+  return {LoginOutcome::Kind::LoggedIn, user, std::move(identity), std::move(*seal)};
 }
 
 }  // namespace keyloft

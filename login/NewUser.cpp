@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 
+#include "login/HintCheck.h"
 #include "login/Login.h"
 #include "login/UserFolder.h"
 #include "platform/InstallationLock.h"
@@ -28,6 +29,10 @@ bool CreateUser(LoginContext& context, const std::string& userName, const std::s
   }
   if (const auto problem = UnstorableField({{"User Name", userName}, {"Password", password}, {"Hint", hint}})) {
     messages.Show(*problem, "New User");
+    return false;
+  }
+  if (HintRevealsPassword(hint, password)) {
+    messages.Show(kHintRevealsPasswordMessage, "New User");
     return false;
   }
 

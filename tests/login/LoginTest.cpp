@@ -134,6 +134,33 @@ TEST_F(StartUpAndLogin, WrongPasswordsMakeTheNextTriesOfThatUserWait) {
   EXPECT_EQ(fakes_.background.pauses, pauses);
 }
 
+TEST_F(StartUpAndLogin, ASealMadeAtLowerCostsIsWrappedAnewAtTheLogin) {
+  std::filesystem::create_directories(db_.DbFolder());
+  const auto file = db_.UserFile(0);
+  test::WriteSealedUser(db_, file, "ann", "pw", "a hint", {{"Mail", "me", "m41l", "", "", ""}});
+  const std::string accounts = ReadBytes(file).substr(kRecordSize);
+  ASSERT_TRUE(StartUp(context_));
+  const seal::Argon2Cost dearer{2, 512, 1};
+  context_.sealCost = dearer;
+
+  const LoginOutcome first = LoginNow(context_, "pw");
+  ASSERT_EQ(first.kind, LoginOutcome::Kind::LoggedIn);
+  const Fields user = db_.ReadRecord(file, 1).fields;
+  EXPECT_EQ(seal::ReadSealHeader(user)->cost, dearer);
+  EXPECT_EQ(user[0], "a hint");
+  EXPECT_EQ(user[1], "ann");
+  EXPECT_EQ(ReadBytes(file).substr(kRecordSize), accounts);  // only record 1 is written
+  EXPECT_EQ(first.identity, UserIdentity::Read(file));
+  EXPECT_EQ(first.seal.Opened(db_.ReadRecord(file, 2).fields, 2)[2], "m41l");
+
+  // The next login finds the costs high enough and writes nothing.
+  LoadUsers(context_);
+  context_.list.Select(0);
+  const std::string raised = ReadBytes(file);
+  ASSERT_EQ(LoginNow(context_, "pw").kind, LoginOutcome::Kind::LoggedIn);
+  EXPECT_EQ(ReadBytes(file), raised);
+}
+
 TEST_F(StartUpAndLogin, TheLastLoginIsPreselectedAtTheNextStart) {
   MakeUsers({"ann", "bob", "cy"});
   ASSERT_TRUE(StartUp(context_));

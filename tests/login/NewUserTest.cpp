@@ -1,5 +1,6 @@
 #include "login/NewUser.h"
 
+#include "login/HintCheck.h"
 #include "login/Login.h"
 #include "login/LoginInformation.h"
 #include "login/PasswordCheck.h"
@@ -35,6 +36,8 @@ TEST_F(UserDialogs, CreateUserRefusesBadInputAndWritesNothing) {
       {"confirmation missing", "ann", "pw", "", "", mismatch, "New User"},
       {"unstorable hint", "ann", "pw", "pw", "\xE4\xB8\xAD", "The field \"Hint\" cannot be saved.", "New User"},
       {"code 255 in the name", "\xC3\xBFves", "pw", "pw", "", "The field \"User Name\" cannot be saved.", "New User"},
+      {"the hint holds the password", "ann", " Tulip7 ", "Tulip7", "my TULIP7 pot", kHintRevealsPasswordMessage,
+       "New User"},
   };
   ASSERT_TRUE(StartUp(context_));
   for (const auto& c : cases) {
