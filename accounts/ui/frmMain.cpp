@@ -24,10 +24,12 @@
 #include "accounts/ui/AccountTableModel.h"
 #include "accounts/ui/CellDelegate.h"
 #include "accounts/ui/LockTriggers.h"
+#include "accounts/ui/SealNotice.h"
 #include "accounts/ui/frmAbout.h"
 #include "accounts/ui/frmEdit.h"
 #include "accounts/ui/frmNew.h"
 #include "accounts/ui/frmOptions.h"
+#include "login/SealNow.h"
 #include "platform/qt/OwnedDialog.h"
 #include "platform/qt/QtMessageBox.h"
 #include "store/database.h"
@@ -91,6 +93,7 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, 
   CreateAccountCommands();
   CreateList();
   CreateFindBox();
+  CreateSealNotice();
   client_->installEventFilter(this);
 
   secretTimer_.setObjectName(QStringLiteral("secretTimer"));
@@ -316,18 +319,47 @@ void frmMain::CreateFindBox() {
           });
 }
 
+void frmMain::CreateSealNotice() {
+  sealNotice_ = new SealNotice(
+      client_,
+      [this] {
+        if (SealShownUser(db_, user_, services_) == SealOutcome::Sealed) ShowSealNotice();
+      },
+      [this] { services_.messages.Show(kSealExplanation, "Sealed User Files"); });
+  sealNotice_->setVisible(!user_.Seal().Sealed());
+  // Tab follows the screen: the find box, the notice's buttons, the list.
+  auto* sealNow = sealNotice_->findChild<QWidget*>(QStringLiteral("cmdSealNow"));
+  auto* explain = sealNotice_->findChild<QWidget*>(QStringLiteral("cmdSealExplain"));
+  setTabOrder(findBox_, sealNow);
+  setTabOrder(sealNow, explain);
+  setTabOrder(explain, accountTable_);
+}
+
+void frmMain::ShowSealNotice() {
+  sealNotice_->setVisible(!user_.Seal().Sealed());
+  LayOutClient();
+}
+
+void frmMain::LayOutClient() {
+  if (const auto geometry = LayoutRule(client_->width(), client_->height())) {
+    // The notice of an unsealed file takes the top of the list's place.
+    const int notice =
+        sealNotice_->isHidden() ? 0 : std::min(sealNotice_->heightForWidth(geometry->width), geometry->height / 2);
+    sealNotice_->setGeometry(geometry->left, geometry->top, geometry->width, notice);
+    accountTable_->setGeometry(geometry->left, geometry->top + notice, geometry->width, geometry->height - notice);
+    // The find box stands at the right end of the toolbar's strip, in line
+    // with the list's right edge; the toolbar takes the rest.
+    const int findWidth = std::min(kFindBoxWidth, geometry->width / 2);
+    const int findHeight = findBox_->sizeHint().height();
+    findBox_->setGeometry(geometry->left + geometry->width - findWidth, (kToolbarHeight - findHeight) / 2, findWidth,
+                          findHeight);
+  }
+  toolbar_->setGeometry(0, 0, findBox_->x(), kToolbarHeight);
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
-    if (const auto geometry = LayoutRule(client_->width(), client_->height())) {
-      accountTable_->setGeometry(geometry->left, geometry->top, geometry->width, geometry->height);
-      // The find box stands at the right end of the toolbar's strip, in line
-      // with the list's right edge; the toolbar takes the rest.
-      const int findWidth = std::min(kFindBoxWidth, geometry->width / 2);
-      const int findHeight = findBox_->sizeHint().height();
-      findBox_->setGeometry(geometry->left + geometry->width - findWidth, (kToolbarHeight - findHeight) / 2, findWidth,
-                            findHeight);
-    }
-    toolbar_->setGeometry(0, 0, findBox_->x(), kToolbarHeight);
+    LayOutClient();
   } else if (watched == accountTable_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     if (gate_.DBLClick(DoubleClickGate::Clock::now())) {
       OpenEditAccount();
@@ -381,7 +413,7 @@ void frmMain::OpenAbout() { ShowOverDisabledOwner(new frmAbout(services_.shell),
 
 void frmMain::OpenLoginInformation() {
   if (QDialog* dialog = hooks_.loginInformation ? hooks_.loginInformation(user_) : nullptr)
-    ShowOverDisabledOwner(dialog, this);
+    ShowOverDisabledOwner(dialog, this, [this] { ShowSealNotice(); });
 }
 
 void frmMain::OpenOptions() {

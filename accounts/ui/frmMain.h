@@ -27,6 +27,7 @@ class QTableView;
 namespace keyloft {
 
 class AccountTableModel;
+class SealNotice;
 class Database;
 class LockTriggers;
 
@@ -68,6 +69,11 @@ class frmMain : public QMainWindow, private AccountFilter::Observer {
   void CreateAccountCommands();
   void CreateList();
   void CreateFindBox();
+  void CreateSealNotice();
+  // Shows the notice of an unsealed file, or hides it once the file is sealed.
+  void ShowSealNotice();
+  // Places the toolbar, the find box, the notice and the list in the client area.
+  void LayOutClient();
 
   void SelectionChanged() override;
   // The highlight and the list's current row: SelectedRow while the row
@@ -86,7 +92,7 @@ class frmMain : public QMainWindow, private AccountFilter::Observer {
   void SwitchUsers();
   void Quit();
 
-  const Database& db_;
+  Database& db_;
   Services& services_;
   AccountWindowHooks hooks_;
   ShownUserFile user_;
@@ -104,6 +110,7 @@ class frmMain : public QMainWindow, private AccountFilter::Observer {
   QToolBar* toolbar_ = nullptr;
   QTableView* accountTable_ = nullptr;
   QLineEdit* findBox_ = nullptr;
+  SealNotice* sealNotice_ = nullptr;
   AccountTableModel* model_ = nullptr;
   bool selecting_ = false;
 

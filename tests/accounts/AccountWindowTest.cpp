@@ -28,6 +28,7 @@
 #include "accounts/Options.h"
 #include "accounts/ui/frmMain.h"
 #include "platform/qt/QtMessageBox.h"
+#include "store/seal/UserSeal.h"
 #include "tests/accounts/AccountFixture.h"
 #include "tests/support/Locked.h"
 #include "tests/support/Widgets.h"
@@ -236,7 +237,13 @@ TEST_F(AccountWindowTest, TheListIsLaidOutBelowTheToolbarOnEveryResize) {
   window_->resize(700, 500);
   Settle();
   const QWidget* client = window_->centralWidget();
-  EXPECT_EQ(LV()->geometry(), QRect(0, 45, client->width() - 5, client->height() - 50));
+  // The user is not sealed: the notice that says so stands above the list.
+  auto* notice = Find<QWidget>(window_, "sealNotice");
+  ASSERT_TRUE(notice->isVisible());
+  const int height = notice->height();
+  EXPECT_GT(height, 20);
+  EXPECT_EQ(notice->geometry(), QRect(0, 45, client->width() - 5, height));
+  EXPECT_EQ(LV()->geometry(), QRect(0, 45 + height, client->width() - 5, client->height() - 50 - height));
   // The find box ends where the list ends, in the toolbar's strip, and the
   // toolbar stops short of it.
   const QRect find = Find<QLineEdit>(window_, "txtFind")->geometry();
@@ -244,6 +251,15 @@ TEST_F(AccountWindowTest, TheListIsLaidOutBelowTheToolbarOnEveryResize) {
   EXPECT_GE(find.top(), 0);
   EXPECT_LE(find.bottom(), 42);
   EXPECT_LE(Find<QToolBar>(window_, "Toolbar1")->geometry().right(), find.left());
+
+  // Once the user is sealed, the notice goes and the list takes its place.
+  const QString first = LV()->model()->index(0, 0).data().toString();
+  Find<QPushButton>(window_, "cmdSealNow")->click();
+  EXPECT_FALSE(notice->isVisible());
+  EXPECT_EQ(LV()->geometry(), QRect(0, 45, client->width() - 5, client->height() - 50));
+  EXPECT_TRUE(seal::ReadSealHeader(db_.ReadRecord(UserFile(), 1).fields));
+  EXPECT_EQ(LV()->model()->rowCount(), 2);
+  EXPECT_EQ(LV()->model()->index(0, 0).data().toString(), first);
 }
 
 TEST_F(AccountWindowTest, TheClipboardButtonOpensItsSubmenuBelowIt) {
@@ -634,7 +650,8 @@ TEST_F(FindTest, TheKeyboardFindsAndPicksAnAccount) {
   QTest::keyClicks(FindBox(), "MAIL");
   EXPECT_EQ(ShownTitles(), std::vector<std::string>{"Mail"});
   ExpectRowCommands(false);  // the account picked at the start, Bank, is hidden
-  EXPECT_EQ(TabWalk(window_, 3), (std::vector<std::string>{"txtFind", "LV", "txtFind"}));
+  EXPECT_EQ(TabWalk(window_, 5),
+            (std::vector<std::string>{"txtFind", "cmdSealNow", "cmdSealExplain", "LV", "txtFind"}));
 
   // Down goes into the list and picks the first account shown.
   QTest::keyClick(FindBox(), Qt::Key_Down);
