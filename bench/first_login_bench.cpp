@@ -1,6 +1,7 @@
 // A user's first login, each in a fresh process (first_login): from the press
 // of "Login" until the account window has drawn its list, for a user of 0,
-// 10,000 and 100,000 accounts; with the peak resident memory of that process
+// 10,000 and 100,000 accounts, and for a sealed user of 10,000 accounts, with
+// the key derivation that such a login costs; with the peak resident memory of that process
 // (counter peak_mb) against the size of the user file (file_mb). And the
 // store's own first read of those accounts in a fresh process (first_read),
 // which the login is built on. The times are those the programs measure and
@@ -21,8 +22,12 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "login/UserSealing.h"
 #include "store/database.h"
+#include "store/seal/KeyDerivation.h"
+#include "store/seal/UserSeal.h"
 
 namespace {
 
@@ -30,13 +35,16 @@ using keyloft::bench::AppFolder;
 namespace fs = std::filesystem;
 
 // An app folder whose one user (user 0, the last user, password "password")
-// has `accounts` accounts.
+// has `accounts` accounts, classic or sealed.
 struct UserApp {
-  UserApp(const fs::path& root, int accounts)
-      : app(root / ("app" + std::to_string(accounts))), userFile(keyloft::Database(app.folder).UserFile(0)) {
+  UserApp(const fs::path& root, int accounts, bool sealed)
+      : app(root / ((sealed ? "sealed" : "app") + std::to_string(accounts))),
+        userFile(keyloft::Database(app.folder).UserFile(0)) {
     keyloft::Database db(app.folder);
     keyloft::bench::WriteUserFileWithAccounts(db, userFile, accounts);
-    db.SaveLastUser(keyloft::os::InstallationLock(db.DbFolder()), 0);
+    const keyloft::os::InstallationLock lock(db.DbFolder());
+    if (sealed) keyloft::SealUserFile(lock, db, userFile);
+    db.SaveLastUser(lock, 0);
   }
 
   // The login's milliseconds and peak resident memory in KiB; nothing when
@@ -69,27 +77,27 @@ struct Fixture {
   Fixture() : root(fs::temp_directory_path() / "keyloft-first-login-bench") { fs::remove_all(root); }
   ~Fixture() { fs::remove_all(root); }
 
-  const UserApp& User(int accounts) {
-    auto& user = users[accounts];
+  const UserApp& User(int accounts, bool sealed) {
+    auto& user = users[{accounts, sealed}];
     if (!user) {
-      user = std::make_unique<UserApp>(root, accounts);
+      user = std::make_unique<UserApp>(root, accounts, sealed);
       if (!user->Login(accounts)) std::fprintf(stderr, "first_login did not log in to %d accounts\n", accounts);
     }
     return *user;
   }
 
   fs::path root;
-  std::map<int, std::unique_ptr<UserApp>> users;
+  std::map<std::pair<int, bool>, std::unique_ptr<UserApp>> users;
 };
 
-const UserApp& Shared(int accounts) {
+const UserApp& Shared(int accounts, bool sealed = false) {
   static Fixture fixture;
-  return fixture.User(accounts);
+  return fixture.User(accounts, sealed);
 }
 
-void FirstLogin(benchmark::State& state) {
+void Login(benchmark::State& state, bool sealed) {
   const int accounts = static_cast<int>(state.range(0));
-  const UserApp& user = Shared(accounts);
+  const UserApp& user = Shared(accounts, sealed);
   long peakKiB = 0;
   for (auto _ : state) {
     const auto login = user.Login(accounts);
@@ -102,6 +110,20 @@ void FirstLogin(benchmark::State& state) {
   }
   state.counters["peak_mb"] = static_cast<double>(peakKiB) * 1024 / 1e6;
   state.counters["file_mb"] = static_cast<double>(fs::file_size(user.userFile)) / 1e6;
+}
+
+void FirstLogin(benchmark::State& state) { Login(state, false); }
+void FirstSealedLogin(benchmark::State& state) { Login(state, true); }
+
+// The key derivation that opens a sealed user, at the costs a new seal gets:
+// every login of a sealed user and every wrong try cost one.
+void DeriveSealKey(benchmark::State& state) {
+  const std::vector<std::uint8_t> salt(16, 0x5a);
+  for (auto _ : state) {
+    const auto key = keyloft::seal::DeriveArgon2id("correct horse battery staple", salt, keyloft::seal::kDefaultCost,
+                                                   keyloft::seal::kAeadKeySize);
+    benchmark::DoNotOptimize(key.bytes().data());
+  }
 }
 
 void FirstRead(benchmark::State& state) {
@@ -117,6 +139,8 @@ void FirstRead(benchmark::State& state) {
 }
 
 BENCHMARK(FirstLogin)->Arg(0)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(FirstSealedLogin)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(DeriveSealKey)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(FirstRead)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace

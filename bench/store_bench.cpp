@@ -20,8 +20,6 @@
 #include "login/UserSealing.h"
 #include "platform/OsFile.h"
 #include "store/database.h"
-#include "store/seal/KeyDerivation.h"
-#include "store/seal/UserSeal.h"
 
 namespace {
 
@@ -134,17 +132,6 @@ void ReplaceRecord2(benchmark::State& state) {
   }
 }
 
-// The key derivation that opens a sealed user, at the costs a new seal gets:
-// every login of a sealed user and every wrong try cost one.
-void DeriveSealKey(benchmark::State& state) {
-  const std::vector<std::uint8_t> salt(16, 0x5a);
-  for (auto _ : state) {
-    const auto key = keyloft::seal::DeriveArgon2id("correct horse battery staple", salt, keyloft::seal::kDefaultCost,
-                                                   keyloft::seal::kAeadKeySize);
-    benchmark::DoNotOptimize(key.bytes().data());
-  }
-}
-
 // Sealing a classic user: one key derivation at the costs a new seal gets,
 // every account sealed, the file rewritten through one rename.
 void SealUser(benchmark::State& state) {
@@ -163,7 +150,6 @@ BENCHMARK(ReadAllRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 BENCHMARK(SafeCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(DeleteRecord2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(ReplaceRecord2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(DeriveSealKey)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SealUser)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

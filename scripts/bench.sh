@@ -22,6 +22,9 @@ first login until the list is drawn, 10,000 accounts   | first_login_bench  | Fi
 first login until the list is drawn, 100,000 accounts  | first_login_bench  | FirstLogin/100000                     | < 1000 ms
 peak memory of that login / the user file              | first_login_bench  | FirstLogin/100000.peak_mb             | < FirstLogin/100000.file_mb MB
 login(10,000) - login(0) / first read by the store     | first_login_bench  | FirstLogin/10000 - FirstLogin/0       | <= FirstRead/10000 ms
+first login of a sealed user, 10,000 accounts          | first_login_bench  | FirstSealedLogin/10000                | < 550 ms
+that login - the key derivation that opens it          | first_login_bench  | FirstSealedLogin/10000 - DeriveSealKey | <= 100 ms
+the key derivation that opens a sealed user            | first_login_bench  | DeriveSealKey                         | - ms
 add an account, 10,000 accounts                        | account_list_bench | AddAccount                            | < 100 ms
 edit an account, 10,000 accounts                       | account_list_bench | EditAccount                           | < 100 ms
 delete an account, 10,000 accounts                     | account_list_bench | DeleteAccount                         | < 100 ms
@@ -32,7 +35,6 @@ KLFVAULT start, 1001 users / one empty Qt window       | startup_bench      | St
 read and decipher every record / plain read            | store_bench        | ReadAllRecords / PlainRead            | <= 2.5
 DeleteRecord / crash-safe copy                         | store_bench        | DeleteRecord2 / SafeCopy              | <= 1.3
 record replacement / crash-safe copy                   | store_bench        | ReplaceRecord2 / SafeCopy             | <= 1.3
-the key derivation that opens a sealed user          | store_bench        | DeriveSealKey                         | - ms
 sealing a classic user of 10,000 accounts              | store_bench        | SealUser                              | - ms
 '
 
