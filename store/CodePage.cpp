@@ -21,22 +21,24 @@ constexpr std::array<char32_t, 32> kHighCodes = {
 
 constexpr char32_t kUnstorableCode255 = 0x00FF;
 
-void AppendUtf8(std::string& out, char32_t c) {
+// Writes `c` in UTF-8 at `to` (up to four bytes) and returns where it ends.
+char* PutUtf8(char* to, char32_t c) {
   if (c < 0x80) {
-    out += static_cast<char>(c);
+    *to++ = static_cast<char>(c);
   } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *to++ = static_cast<char>(0xC0 | (c >> 6));
+    *to++ = static_cast<char>(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *to++ = static_cast<char>(0xE0 | (c >> 12));
+    *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *to++ = static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *to++ = static_cast<char>(0xF0 | (c >> 18));
+    *to++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *to++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return to;
 }
 
 // Reads one UTF-8 sequence at `pos` into `c`; false for malformed input.
@@ -78,9 +80,8 @@ std::string Describe(char32_t c) {
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
   std::string shown;
   if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) {
-    shown = "\"";
-    AppendUtf8(shown, c);
-    shown += "\" ";
+    char utf8[4];
+    shown = "\"" + std::string(utf8, PutUtf8(utf8, c)) + "\" ";
   }
   return shown + "(" + code + ")";
 }
@@ -108,16 +109,35 @@ bool IsAscii(std::string_view bytes) {
 }  // namespace
 
 std::string ToCp1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+  // No character takes fewer bytes in Windows-1252 than in UTF-8.
+  std::string out(utf8.size(), '\0');
+  char* to = out.data();
   std::size_t pos = 0;
   while (pos < utf8.size()) {
+    // The common characters first: ASCII, and the two-byte ones that
+    // Windows-1252 keeps at their own numbers, 160 to 254.
+    const auto lead = static_cast<unsigned char>(utf8[pos]);
+    if (lead < 0x80) {
+      *to++ = static_cast<char>(lead);
+      ++pos;
+      continue;
+    }
+    if ((lead == 0xC2 || lead == 0xC3) && pos + 1 < utf8.size()) {
+      const auto next = static_cast<unsigned char>(utf8[pos + 1]);
+      const unsigned c = (lead & 0x1Fu) << 6 | (next & 0x3Fu);
+      if ((next & 0xC0) == 0x80 && c >= 0xA0 && c <= 0xFE) {
+        *to++ = static_cast<char>(c);
+        pos += 2;
+        continue;
+      }
+    }
     char32_t c = 0;
     if (!DecodeUtf8(utf8, pos, c)) throw Error(kErrInvalidArgument, "The text is not valid UTF-8.");
     int code = c == kUnstorableCode255 ? -1 : Cp1252Code(c);
     if (code < 0) throw Error(kErrInvalidArgument, "The character " + Describe(c) + " cannot be stored.");
-    out += static_cast<char>(code);
+    *to++ = static_cast<char>(code);
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return out;
 }
 
@@ -126,11 +146,22 @@ void AppendFromCp1252(std::string& out, std::string_view bytes) {
     out += bytes;
     return;
   }
-  out.reserve(out.size() + bytes.size());
+  // A character takes at most three bytes in UTF-8 (the euro sign).
+  const std::size_t start = out.size();
+  out.resize(start + 3 * bytes.size());
+  char* to = out.data() + start;
   for (char b : bytes) {
-    auto code = static_cast<unsigned char>(b);
-    AppendUtf8(out, code >= 0x80 && code < 0xA0 ? kHighCodes[code - 0x80] : code);
+    const auto code = static_cast<unsigned char>(b);
+    if (code < 0x80) {
+      *to++ = b;
+    } else if (code >= 0xA0) {
+      *to++ = static_cast<char>(0xC0 | code >> 6);
+      *to++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      to = PutUtf8(to, kHighCodes[code - 0x80]);
+    }
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 }  // namespace keyloft

@@ -19,11 +19,14 @@ constexpr std::array<std::size_t, 5> kLimbStart = {0, 3, 7, 11, 15};
 
 constexpr char Symbol(unsigned digit) { return static_cast<char>(digit < 94 ? 33 + digit : 161 + (digit - 94)); }
 
-constexpr int DigitOf(std::uint8_t code) {
-  if (code >= 33 && code <= 126) return code - 33;
-  if (code >= 161 && code <= 254) return 94 + (code - 161);
-  return -1;
-}
+// The digit of every code; kNoDigit for a code outside the alphabet.
+constexpr std::uint8_t kNoDigit = 0xFF;
+constexpr std::array<std::uint8_t, 256> kDigitOf = [] {
+  std::array<std::uint8_t, 256> digits{};
+  digits.fill(kNoDigit);
+  for (unsigned d = 0; d < kBase; ++d) digits[static_cast<unsigned char>(Symbol(d))] = static_cast<std::uint8_t>(d);
+  return digits;
+}();
 
 }  // namespace
 
@@ -65,9 +68,9 @@ std::optional<std::vector<std::uint8_t>> FromFieldAlphabet(std::string_view char
     for (std::size_t group = 0; group < kAlphabetBlockChars / kGroupDigits; ++group) {
       std::uint64_t carry = 0;
       for (std::size_t d = 0; d < kGroupDigits; ++d) {
-        const int digit = DigitOf(static_cast<std::uint8_t>(digits[group * kGroupDigits + d]));
-        if (digit < 0) return std::nullopt;
-        carry = carry * kBase + static_cast<unsigned>(digit);
+        const std::uint8_t digit = kDigitOf[static_cast<unsigned char>(digits[group * kGroupDigits + d])];
+        if (digit == kNoDigit) return std::nullopt;
+        carry = carry * kBase + digit;
       }
       for (std::size_t l = limbs.size(); l-- > 0;) {
         const std::uint64_t value = limbs[l] * kBase4 + carry;

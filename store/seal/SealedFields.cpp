@@ -21,8 +21,16 @@ constexpr std::size_t kAllChars = [] {
   return chars;
 }();
 constexpr std::size_t kBlocks = kAllChars / kAlphabetBlockChars;
-constexpr std::size_t kSealedBytes = kBlocks * kAlphabetBlockBytes;  // nonce, ciphertext and tag
-constexpr std::size_t kPlainBytes = kSealedBytes - kAeadNonceSize - kAeadTagSize;
+// The sealed message (nonce, ciphertext and tag) takes the first 16, 64 or
+// all alphabet blocks, the fewest its texts fit in; random characters of the
+// same alphabet fill the fields behind it. A file does not show which: it
+// shows every field full of such characters whatever the texts. The reader
+// tries the sizes in turn, and only the right one opens. So most records,
+// whose texts are short, cost a sixth or less of a full one to seal and
+// open. The filler is not authenticated: it holds nothing.
+constexpr std::array<std::size_t, 3> kMessageBlocks = {16, 64, kBlocks};
+constexpr std::size_t kSealOverhead = kAeadNonceSize + kAeadTagSize;
+constexpr std::size_t PlainBytes(std::size_t blocks) { return blocks * kAlphabetBlockBytes - kSealOverhead; }
 // The message: a version byte, the six lengths (two bytes each, least
 // significant first), the texts one after the other, then zeros.
 constexpr std::uint8_t kVersion = 1;
@@ -30,7 +38,7 @@ constexpr std::size_t kHeaderBytes = 1 + 2 * kFieldCount;
 
 }  // namespace
 
-const std::size_t kSealedFieldBytes = kPlainBytes - kHeaderBytes;
+const std::size_t kSealedFieldBytes = PlainBytes(kBlocks) - kHeaderBytes;
 
 Fields SealFields(const Fields& plain, const SecretBytes& key, std::span<const std::uint8_t> context) {
   std::array<std::string, kFieldCount> stored;
@@ -43,7 +51,13 @@ Fields SealFields(const Fields& plain, const SecretBytes& key, std::span<const s
     throw Error(kErrInvalidArgument, "The texts of this account take " + std::to_string(total) +
                                          " characters together; a sealed account holds " +
                                          std::to_string(kSealedFieldBytes) + ". Please shorten the notes.");
-  SecretBytes message(kPlainBytes);
+  std::size_t blocks = kBlocks;
+  for (const std::size_t b : kMessageBlocks)
+    if (kHeaderBytes + total <= PlainBytes(b)) {
+      blocks = b;
+      break;
+    }
+  SecretBytes message(PlainBytes(blocks));
   auto bytes = message.bytes();
   bytes[0] = kVersion;
   std::size_t at = kHeaderBytes;
@@ -60,8 +74,10 @@ Fields SealFields(const Fields& plain, const SecretBytes& key, std::span<const s
   std::vector<std::uint8_t> sealed(nonce.begin(), nonce.end());
   const auto cipher = SealBytes(key, nonce, context, bytes);
   sealed.insert(sealed.end(), cipher.begin(), cipher.end());
+  std::vector<std::uint8_t> filler((kBlocks - blocks) * kAlphabetBlockBytes);
+  os::SecureRandomBytes(filler);
 
-  const std::string chars = ToFieldAlphabet(sealed);
+  const std::string chars = ToFieldAlphabet(sealed) + ToFieldAlphabet(filler);
   Fields texts;
   std::size_t from = 0;
   for (std::size_t f = 0; f < kFieldCount; ++f) {
@@ -75,30 +91,35 @@ Fields SealFields(const Fields& plain, const SecretBytes& key, std::span<const s
 std::optional<Fields> OpenFields(const Fields& sealed, const SecretBytes& key, std::span<const std::uint8_t> context) {
   std::string chars;
   chars.reserve(kAllChars);
-  try {
-    for (const auto& text : sealed) chars += ToCp1252(text);
-  } catch (const Error&) {
-    return std::nullopt;
+  std::size_t converted = 0;
+  for (const std::size_t blocks : kMessageBlocks) {
+    const std::size_t needed = blocks * kAlphabetBlockChars;
+    // Only as many fields are converted as the message of this size needs.
+    try {
+      while (chars.size() < needed && converted < kFieldCount) chars += ToCp1252(sealed[converted++]);
+    } catch (const Error&) {
+      return std::nullopt;
+    }
+    if (chars.size() < needed) return std::nullopt;
+    const auto decoded = FromFieldAlphabet(std::string_view(chars).substr(0, needed));
+    if (!decoded) return std::nullopt;
+    const std::vector<std::uint8_t>& bytes = *decoded;
+    SecretBytes message(PlainBytes(blocks));
+    const std::span<const std::uint8_t, kAeadNonceSize> nonce(bytes.data(), kAeadNonceSize);
+    if (!OpenBytes(key, nonce, context, std::span(bytes).subspan(kAeadNonceSize), message.bytes())) continue;
+    const auto plain = message.bytes();
+    if (plain[0] != kVersion) return std::nullopt;
+    Fields fields;
+    std::size_t at = kHeaderBytes;
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+      const std::size_t size = plain[1 + 2 * f] | static_cast<std::size_t>(plain[2 + 2 * f]) << 8;
+      if (size > plain.size() - at) return std::nullopt;
+      AppendFromCp1252(fields[f], std::string_view(reinterpret_cast<const char*>(plain.data() + at), size));
+      at += size;
+    }
+    return fields;
   }
-  if (chars.size() != kBlocks * kAlphabetBlockChars) return std::nullopt;
-  const auto decoded = FromFieldAlphabet(chars);
-  if (!decoded) return std::nullopt;
-  const std::vector<std::uint8_t>& bytes = *decoded;
-
-  SecretBytes message(kPlainBytes);
-  const std::span<const std::uint8_t, kAeadNonceSize> nonce(bytes.data(), kAeadNonceSize);
-  if (!OpenBytes(key, nonce, context, std::span(bytes).subspan(kAeadNonceSize), message.bytes())) return std::nullopt;
-  const auto plain = message.bytes();
-  if (plain[0] != kVersion) return std::nullopt;
-  Fields fields;
-  std::size_t at = kHeaderBytes;
-  for (std::size_t f = 0; f < kFieldCount; ++f) {
-    const std::size_t size = plain[1 + 2 * f] | static_cast<std::size_t>(plain[2 + 2 * f]) << 8;
-    if (size > kPlainBytes - at) return std::nullopt;
-    AppendFromCp1252(fields[f], std::string_view(reinterpret_cast<const char*>(plain.data() + at), size));
-    at += size;
-  }
-  return fields;
+  return std::nullopt;
 }
 
 }  // namespace keyloft::seal

@@ -70,8 +70,10 @@ TEST_F(SealedAccountsTest, EveryChangedByteOfARecordIsRefusedByNumberOrChangesNo
       EXPECT_EQ(e.what(), seal::UnopenedRecordMessage(3));
     }
   }
-  // The bytes of the salt and the fields: all but the fill behind them.
-  EXPECT_GT(refused, 3400);
+  // At least the bytes of the short account's message (its first 256
+  // characters) and most of the salt; the random filler behind the message
+  // holds nothing.
+  EXPECT_GE(refused, 256);
 
   // The account window lists such a record by number and every other one as it was.
   std::string damaged = bytes;

@@ -233,7 +233,7 @@ TEST_F(UserSealing, ARecordThatDoesNotOpenStopsWritingClassic) {
       {"a changed character",
        [](const Fields& stored) {
          Fields changed = stored;
-         changed[5] = WithOneCharacterChanged(stored[5]);
+         changed[0] = WithOneCharacterChanged(stored[0]);
          return changed;
        }},
       {"a record of another sealed file",

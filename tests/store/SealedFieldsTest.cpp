@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "store/CodePage.h"
 #include "store/cipher/Encryption.h"
 #include "store/database.h"
 #include "tests/support/Locked.h"
@@ -65,27 +66,52 @@ TEST_F(SealedFields, FieldsTooLongTogetherAreRefusedBeforeAnythingIsSealed) {
 }
 
 // A sealed record opens only with its key, in its file, and unchanged: every
-// character changed in turn, another key or another file's identity, and
-// texts that are no sealed record are refused.
+// character of its message changed in turn, another key or another file's
+// identity, and texts that are no sealed record are refused. The filler
+// behind a short account's message holds nothing: changed, it changes
+// nothing.
 TEST_F(SealedFields, OnlyTheUnchangedRecordOpensAndOnlyInItsFile) {
   const Fields plain = {"Bank", "me", "pw", "bank.example", "me@example.org", "pin 1234"};
   const Fields sealed = SealFields(plain, key_, file_);
+  // A short account's message takes the first 16 blocks of 16 characters.
+  constexpr std::size_t kMessageChars = 16 * 16;
+  std::size_t at = 0;
   for (std::size_t f = 0; f < kFieldCount; ++f) {
-    for (std::size_t i = 0; i < sealed[f].size(); ++i) {
+    const std::string chars = ToCp1252(sealed[f]);
+    for (std::size_t i = 0; i < chars.size(); ++i, ++at) {
+      std::string changedChars = chars;
+      changedChars[i] = changedChars[i] == '!' ? '"' : '!';
       Fields changed = sealed;
-      changed[f][i] = changed[f][i] == '!' ? '"' : '!';
-      if (changed == sealed) continue;
-      ASSERT_EQ(OpenFields(changed, key_, file_), std::nullopt) << "field " << f + 1 << ", character " << i;
+      changed[f].clear();
+      AppendFromCp1252(changed[f], changedChars);
+      if (at < kMessageChars)
+        ASSERT_EQ(OpenFields(changed, key_, file_), std::nullopt) << "field " << f + 1 << ", character " << i;
+      else
+        ASSERT_EQ(OpenFields(changed, key_, file_), plain) << "field " << f + 1 << ", character " << i;
     }
   }
   SecretBytes otherKey(32);
   EXPECT_EQ(OpenFields(sealed, otherKey, file_), std::nullopt);
   EXPECT_EQ(OpenFields(sealed, key_, std::vector<std::uint8_t>(16, 0x5b)), std::nullopt);
   EXPECT_EQ(OpenFields(plain, key_, file_), std::nullopt);
-  Fields shortened = sealed;
-  shortened[5].pop_back();
-  EXPECT_EQ(OpenFields(shortened, key_, file_), std::nullopt);
   EXPECT_EQ(OpenFields(Fields{}, key_, file_), std::nullopt);
+}
+
+// Longer texts take a longer message; each opens, and a change in it is refused.
+TEST_F(SealedFields, EveryMessageSizeOpensAndIsChecked) {
+  for (const std::size_t notes : {std::size_t{150}, std::size_t{900}, kSealedFieldBytes - 10}) {
+    SCOPED_TRACE(notes);
+    const Fields plain = {"Bank", "me", "pw", "", "", std::string(notes, 'n')};
+    const Fields sealed = SealFields(plain, key_, file_);
+    EXPECT_EQ(OpenFields(sealed, key_, file_), plain);
+    // The last character of field 5 lies inside every message but the shortest.
+    Fields changed = sealed;
+    std::string chars = ToCp1252(sealed[4]);
+    chars.back() = chars.back() == '!' ? '"' : '!';
+    changed[4].clear();
+    AppendFromCp1252(changed[4], chars);
+    EXPECT_EQ(OpenFields(changed, key_, file_), notes > 150 ? std::nullopt : std::optional<Fields>(plain));
+  }
 }
 
 }  // namespace
