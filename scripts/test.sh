@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format of every C++ file, builds
 # everything with warnings as errors, AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test, runs each fuzzer for a short
-# while, and runs the tests of the libraries without Qt for Windows under Wine.
+# UndefinedBehaviorSanitizer and runs every test, runs the tests of work on
+# threads under ThreadSanitizer, runs each fuzzer for a short while, and runs
+# the tests of the libraries without Qt for Windows under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/clang.sh
@@ -19,6 +20,15 @@ echo "== Debug with sanitizers"
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEYLOFT_WARNINGS_AS_ERRORS=ON -DKEYLOFT_SANITIZE=ON
 cmake --build build/debug -j2
 ctest --test-dir build/debug --output-on-failure -j2
+
+echo "== ThreadSanitizer: the tests of work on threads"
+# Only the test programs labelled `threads` (target thread_tests) and what
+# they need, in a build of their own. A report stops its program and fails
+# its test.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEYLOFT_WARNINGS_AS_ERRORS=ON \
+  -DKEYLOFT_SANITIZE=thread -DKEYLOFT_BENCHMARKS=OFF
+cmake --build build/tsan -j2 --target thread_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -L threads --output-on-failure -j2
 
 echo "== Fuzzers, 30 s each"
 bash scripts/fuzz.sh 30
