@@ -394,6 +394,8 @@ std::filesystem::path ProgramFolder() {
 }
 
 void SecureRandomBytes(std::span<std::uint8_t> buffer) {
+  // BCryptGenRandom refuses an empty buffer, which may have no address.
+  if (buffer.empty()) return;
   if (BCryptGenRandom(nullptr, buffer.data(), static_cast<ULONG>(buffer.size()), BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0)
     throw Error(kErrDeviceIo, "The system's random source failed");
 }
