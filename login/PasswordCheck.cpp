@@ -16,6 +16,4 @@ std::optional<seal::AccountSeal> CheckPassword(const Fields& userRecord, const s
   return seal::AccountSeal();
 }
 
-bool IsSealedUser(const Fields& userRecord) { return seal::ReadSealHeader(userRecord).has_value(); }
-
 }  // namespace keyloft

@@ -16,7 +16,4 @@ namespace keyloft {
 // password is right (classic, or the open seal); nothing when it is wrong.
 std::optional<seal::AccountSeal> CheckPassword(const Fields& userRecord, const std::string& password);
 
-// True when a user record is a sealed user's.
-bool IsSealedUser(const Fields& userRecord);
-
 }  // namespace keyloft

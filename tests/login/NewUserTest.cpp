@@ -4,6 +4,7 @@
 #include "login/Login.h"
 #include "login/LoginInformation.h"
 #include "login/PasswordCheck.h"
+#include "store/seal/UserSeal.h"
 #include "tests/login/LoginFixture.h"
 #include "tests/support/Locked.h"
 
@@ -59,7 +60,7 @@ TEST_F(UserDialogs, TheFirstUserReplacesThePlaceholder) {
   // The user is sealed: the file names the user, and holds no password.
   const Fields user = db_.ReadRecord(db_.UserFile(0), 1).fields;
   EXPECT_EQ(user[1], "ann");
-  EXPECT_TRUE(IsSealedUser(user));
+  EXPECT_TRUE(seal::ReadSealHeader(user));
   EXPECT_NE(user[2], "pw");
   EXPECT_TRUE(CheckPassword(user, "pw"));
   EXPECT_FALSE(CheckPassword(user, "pW"));
