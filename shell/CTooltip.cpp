@@ -44,6 +44,7 @@ void CTooltip::Create(WindowHandle parentHwnd) {
   tool_.flags = TTF_IDISHWND | TTF_SUBCLASS | (centered_ ? TTF_CENTERTIP : 0);
   tool_.window = parentHwnd;
   tool_.id = parentHwnd;
+  tool_.anchor = anchor_;
   tooltip_->AddTool(tool_);
   if (!title_.empty() || icon_ != 0) tooltip_->SetTitle(icon_, title_);
   if (foreColor_ != 0) tooltip_->SetTipTextColor(foreColor_);

@@ -40,6 +40,10 @@ class CTooltip {
   void SetVisibleTime(std::int32_t milliseconds) { visibleTime_ = milliseconds; }
   std::int32_t DelayTime() const { return delayTime_; }
   void SetDelayTime(std::int32_t milliseconds) { delayTime_ = milliseconds; }
+  // The window inside the parent window that the tip points at; none: the
+  // mouse.
+  WindowHandle Anchor() const { return anchor_; }
+  void SetAnchor(WindowHandle anchor) { anchor_ = anchor; }
 
   // Makes a new tooltip window whose tool is the whole parent window,
   // replacing the one there is.
@@ -60,6 +64,7 @@ class CTooltip {
   std::string tipText_;
   std::int32_t visibleTime_ = 5000;
   std::int32_t delayTime_ = 0;
+  WindowHandle anchor_ = nullptr;
   std::unique_ptr<TooltipControl> tooltip_;
   ToolInfo tool_;  // names the parent window that Create was given
 };

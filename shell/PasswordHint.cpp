@@ -2,9 +2,11 @@
 
 namespace keyloft {
 
-PasswordHint::PasswordHint(TooltipWindows& windows, WindowHandle window) : hintTip_(windows), window_(window) {
+PasswordHint::PasswordHint(TooltipWindows& windows, WindowHandle window, WindowHandle icon)
+    : hintTip_(windows), window_(window) {
   hintTip_.SetStyle(1);
   hintTip_.SetIcon(1);
+  hintTip_.SetAnchor(icon);
 }
 
 void PasswordHint::Show(const std::string& hint) {

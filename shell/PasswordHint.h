@@ -12,8 +12,9 @@ namespace keyloft {
 // with until the mouse passes over the window's bare surface.
 class PasswordHint {
  public:
-  // Makes `HintTip` as a balloon with the information icon.
-  PasswordHint(TooltipWindows& windows, WindowHandle window);
+  // Makes `HintTip` as a balloon with the information icon, pointing at the
+  // hint icon `icon` of `window`.
+  PasswordHint(TooltipWindows& windows, WindowHandle window, WindowHandle icon);
 
   // The hint icon is clicked, or the timer ticks: makes the balloon with
   // `hint` unless one is up.

@@ -29,6 +29,9 @@ struct ToolInfo {
   WindowHandle window = nullptr;
   WindowHandle id = nullptr;
   std::string text;
+  // A window inside the tool that the pointer points at, from below the
+  // middle of its lower edge, wherever the mouse is; none: the mouse.
+  WindowHandle anchor = nullptr;
 };
 
 // A tooltip window. It shows the tip of its tool by itself, while the mouse

@@ -14,7 +14,7 @@ HintIcon::HintIcon(QWidget* window, QLabel* icon, TooltipWindows& tooltips, std:
     : QObject(window),
       window_(window),
       icon_(icon),
-      hint_(tooltips, HandleOf(window)),
+      hint_(tooltips, HandleOf(window), HandleOf(icon)),
       timer_(new QTimer(this)),
       hintText_(std::move(hintText)) {
   timer_->setObjectName(QStringLiteral("Timer1"));

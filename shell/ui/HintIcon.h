@@ -14,7 +14,8 @@ class QWidget;
 
 namespace keyloft {
 
-// The hint icon of a window and the balloon it shows: a click on the icon
+// The hint icon of a window and the balloon it shows, pointing at the icon
+// from below, where it covers none of the boxes above: a click on the icon
 // shows the hint at once; once the mouse has been over the icon, the timer
 // `Timer1` shows it at each tick; the mouse over the window's bare surface
 // removes it. `hintText` gives the hint of the moment.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -27,6 +28,15 @@ constexpr int kIconSize = 16;
 constexpr int kMaxTextWidth = 320;
 
 QColor FromColorRef(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Whether the window system blends a window's see-through pixels with what
+// lies behind it. An X server does so only under a compositing manager,
+// which Qt gives no public way to ask about, so X is taken to have none; nor
+// does the offscreen platform.
+bool SeeThroughPixelsBlend() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("xcb") && platform != QLatin1String("offscreen");
+}
 
 // A tooltip window: frameless, never active, and transparent for the mouse,
 // so that it cannot take the mouse away from its tool.
@@ -57,6 +67,7 @@ class BalloonTip : public QWidget, public TooltipControl {
   void AddTool(const ToolInfo& tool) override {
     if (tool_) tool_->removeEventFilter(this);
     tool_ = static_cast<QWidget*>(tool.window);
+    anchor_ = static_cast<QWidget*>(tool.anchor);
     centred_ = (tool.flags & TTF_CENTERTIP) != 0;
     SetText(tool.text);
     if (!tool_) return;
@@ -111,20 +122,7 @@ class BalloonTip : public QWidget, public TooltipControl {
     p.setRenderHint(QPainter::Antialiasing);
     const QColor back = background_.isValid() ? background_ : palette().color(QPalette::ToolTipBase);
     const QColor fore = foreground_.isValid() ? foreground_ : palette().color(QPalette::ToolTipText);
-    QPainterPath outline;
-    if (balloon_) {
-      outline.addRoundedRect(QRectF(body_).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-      const qreal tipY = pointsDown_ ? height() - 0.5 : 0.5;
-      const qreal baseY = pointsDown_ ? body_.bottom() - 1.0 : body_.top() + 1.0;
-      QPainterPath stem;
-      stem.moveTo(stemX_ - kStemWidth / 2.0, baseY);
-      stem.lineTo(stemX_ + 0.5, tipY);
-      stem.lineTo(stemX_ + kStemWidth / 2.0, baseY);
-      stem.closeSubpath();
-      outline = outline.united(stem);
-    } else {
-      outline.addRect(QRectF(body_).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
+    const QPainterPath outline = Outline(0.5);
     p.fillPath(outline, back);
     p.setPen(QPen(fore.lightness() > 128 ? fore.darker(160) : QColor(0x76, 0x76, 0x76), 1));
     p.drawPath(outline);
@@ -159,6 +157,34 @@ class BalloonTip : public QWidget, public TooltipControl {
 
   bool HasTitle() const { return !title_.isEmpty() || icon_ != 0; }
 
+  // The edge of the tip, `inset` inside the window's pixels: the body with
+  // rounded corners and the pointer for a balloon, the body alone for a
+  // plain tip. The border is drawn half a pixel inside.
+  QPainterPath Outline(qreal inset) const {
+    QPainterPath outline;
+    const QRectF body = QRectF(body_).adjusted(inset, inset, -inset, -inset);
+    if (!balloon_) {
+      outline.addRect(body);
+      return outline;
+    }
+    outline.addRoundedRect(body, kRadius, kRadius);
+    const qreal tipY = pointsDown_ ? height() - inset : inset;
+    const qreal baseY = pointsDown_ ? body_.bottom() - 1.0 : body_.top() + 1.0;
+    QPainterPath stem;
+    stem.moveTo(stemX_ - kStemWidth / 2.0, baseY);
+    stem.lineTo(stemX_ + 0.5, tipY);
+    stem.lineTo(stemX_ + kStemWidth / 2.0, baseY);
+    stem.closeSubpath();
+    return outline.united(stem);
+  }
+
+  // Where see-through pixels are not blended they show black: the window
+  // then takes the outline's shape, which leaves the corners and the room
+  // beside the pointer out.
+  void ShapeToOutline() {
+    if (!SeeThroughPixelsBlend()) setMask(QRegion(Outline(0).toFillPolygon().toPolygon(), Qt::WindingFill));
+  }
+
   QIcon TitleIcon() const {
     switch (icon_) {
       case 1: return style()->standardIcon(QStyle::SP_MessageBoxInformation);
@@ -185,13 +211,14 @@ class BalloonTip : public QWidget, public TooltipControl {
     return {width, height};
   }
 
-  // Places the window so that the pointer's tip is at the mouse (or, for a
-  // centred tip, at the middle of the tool's lower edge), the balloon above
-  // it, or below where the screen has no room above.
+  // Places the window so that the pointer's tip is at the middle of the
+  // anchor's lower edge, the balloon below it; or at the mouse, the balloon
+  // above it, or below where the screen has no room above; or, for a centred
+  // tip, at the middle of the tool's lower edge, the balloon below it.
   void Relayout() {
     const QSize content = ContentSize() + QSize(2 * kMargin, 2 * kMargin);
-    const QPoint point =
-        centred_ && tool_ ? tool_->mapToGlobal(QPoint(tool_->width() / 2, tool_->height())) : QCursor::pos();
+    const QWidget* below = anchor_ ? anchor_.data() : centred_ ? tool_.data() : nullptr;
+    const QPoint point = below ? below->mapToGlobal(QPoint(below->width() / 2, below->height())) : QCursor::pos();
     const QScreen* screen = QGuiApplication::screenAt(point);
     const QRect area = screen ? screen->availableGeometry() : QRect(point - QPoint(2000, 2000), QSize(4000, 4000));
     if (!balloon_) {
@@ -199,16 +226,18 @@ class BalloonTip : public QWidget, public TooltipControl {
       QPoint at = point + QPoint(0, 20);
       at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - content.width())));
       setGeometry(QRect(at, content));
+      ShapeToOutline();
       update();
       return;
     }
-    pointsDown_ = !centred_ && point.y() - kStemHeight - content.height() >= area.top();
-    int left = point.x() - (centred_ ? content.width() / 2 : kStemInset);
+    pointsDown_ = !below && point.y() - kStemHeight - content.height() >= area.top();
+    int left = point.x() - (centred_ && !anchor_ ? content.width() / 2 : kStemInset);
     left = std::clamp(left, area.left(), std::max(area.left(), area.right() - content.width()));
     stemX_ = std::clamp(point.x() - left, kRadius + kStemWidth / 2, content.width() - kRadius - kStemWidth / 2);
     body_ = QRect(QPoint(0, pointsDown_ ? 0 : kStemHeight), content);
     const int top = pointsDown_ ? point.y() - kStemHeight - content.height() : point.y();
     setGeometry(left, top, content.width(), content.height() + kStemHeight);
+    ShapeToOutline();
     update();
   }
 
@@ -221,6 +250,7 @@ class BalloonTip : public QWidget, public TooltipControl {
 
   const bool balloon_;
   QPointer<QWidget> tool_;
+  QPointer<QWidget> anchor_;
   bool centred_ = false;
   QString text_;
   QString title_;

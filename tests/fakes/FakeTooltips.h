@@ -22,6 +22,7 @@ class RecordingTooltips : public TooltipWindows {
   std::vector<std::string> log;
   int open = 0;  // tooltip windows that exist
   WindowHandle lastTool = nullptr;
+  WindowHandle lastAnchor = nullptr;
 
  private:
   class Control : public TooltipControl {
@@ -33,6 +34,7 @@ class RecordingTooltips : public TooltipWindows {
     }
     void AddTool(const ToolInfo& tool) override {
       owner_.lastTool = tool.window;
+      owner_.lastAnchor = tool.anchor;
       owner_.log.push_back("add " + std::to_string(tool.flags) + (tool.id == tool.window ? "" : " id?") + " " +
                            tool.text);
     }

@@ -73,6 +73,45 @@ TEST_F(BalloonWindow, GoesAfterTheVisibleTimeUntilTheMouseComesBack) {
   QTRY_VERIFY(Balloon() != nullptr && Balloon()->isVisible());
 }
 
+// Given a control to point at, the balloon stands below it wherever the
+// mouse is. Where see-through pixels are not blended, as offscreen, its
+// window takes the balloon's shape: no corners, nothing beside the pointer.
+TEST_F(BalloonWindow, PointsAtItsAnchorAndTakesTheBalloonsShape) {
+  QWidget anchor(&parent_);
+  anchor.setGeometry(250, 20, 19, 19);
+  anchor.show();
+  tip_.SetAnchor(HandleOf(&anchor));
+  QTest::mouseMove(&parent_, QPoint(20, 150));
+  tip_.Create(HandleOf(&parent_));
+  QWidget* balloon = Balloon();
+  ASSERT_NE(balloon, nullptr);
+  QTRY_VERIFY(balloon->isVisible());
+  const QPoint point = anchor.mapToGlobal(QPoint(anchor.width() / 2, anchor.height()));
+  EXPECT_EQ(balloon->geometry().top(), point.y());
+  const QPoint tip = point - balloon->geometry().topLeft();
+  ASSERT_TRUE(balloon->rect().contains(tip));
+
+  const int w = balloon->width();
+  const int h = balloon->height();
+  const int bodyTop = 12;  // below the pointer
+  const struct {
+    const char* where;
+    QPoint at;
+    bool shown;
+  } cases[] = {
+      {"inside the pointer", tip + QPoint(0, 4), true},
+      {"beside the pointer", QPoint(tip.x() - 12, 2), false},
+      {"the body's middle", QPoint(w / 2, (bodyTop + h) / 2), true},
+      {"the left edge midway", QPoint(0, (bodyTop + h) / 2), true},
+      {"the top left corner", QPoint(0, bodyTop), false},
+      {"the top right corner", QPoint(w - 1, bodyTop), false},
+      {"the bottom left corner", QPoint(0, h - 1), false},
+      {"the bottom right corner", QPoint(w - 1, h - 1), false},
+  };
+  const QRegion shape = balloon->mask();
+  for (const auto& c : cases) EXPECT_EQ(shape.contains(c.at), c.shown) << c.where;
+}
+
 TEST_F(BalloonWindow, ClosingTheWindowTakesTheBalloonAway) {
   QTest::mouseMove(&parent_, QPoint(150, 150));
   tip_.Create(HandleOf(&parent_));

@@ -8,14 +8,15 @@ namespace keyloft {
 namespace {
 
 int loginWindow;
+int hintIcon;
 
 class Hint : public testing::Test {
  protected:
   test::RecordingTooltips windows_;
-  PasswordHint hint_{windows_, &loginWindow};
+  PasswordHint hint_{windows_, &loginWindow, &hintIcon};
 };
 
-TEST_F(Hint, IsABalloonWithTheInformationIcon) {
+TEST_F(Hint, IsABalloonWithTheInformationIconPointingAtTheHintIcon) {
   EXPECT_EQ(hint_.HintTip().Style(), 1);
   EXPECT_EQ(hint_.HintTip().Icon(), 1);
   EXPECT_FALSE(hint_.HintShown());
@@ -27,6 +28,7 @@ TEST_F(Hint, IsABalloonWithTheInformationIcon) {
   EXPECT_EQ(windows_.log, (std::vector<std::string>{"create 67", "add 17 the dog's name", "title 1 Hint",
                                                     "delay 2 5000", "delay 3 0"}));
   EXPECT_EQ(windows_.lastTool, &loginWindow);
+  EXPECT_EQ(windows_.lastAnchor, &hintIcon);
 }
 
 TEST_F(Hint, ASecondClickKeepsTheBalloonUntilTheBareSurface) {
