@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include "login/PasswordCheck.h"
+#include "login/UserFolder.h"
 #include "login/UserInstall.h"
 #include "login/UserRecord.h"
+#include "login/UserTable.h"
 #include "platform/Error.h"
 #include "platform/InstallationLock.h"
 #include "platform/OsFile.h"
@@ -37,6 +39,11 @@ bool Importer::StartUp(const std::vector<std::string>& tokens) {
   try {
     if (const auto refusal = ExportedUserFileRefusal(db_, myKLFfile_)) {
       messages.Show(*refusal + kNewLine + "Nothing was imported.", kTitle);
+      return false;
+    }
+    // A full installation takes no user: the password is not asked for.
+    if (CountUserFiles(db_) >= kMaxUsers) {
+      messages.Show(UserLimitMessage("import") + kNewLine + "Nothing was imported.", kTitle);
       return false;
     }
     const Record& user = db_.ReadRecord(myKLFfile_, 1);

@@ -192,13 +192,22 @@ TEST_F(ImporterTest, AUserFileBehindAGapIsNeverOverwritten) {
   EXPECT_EQ(db_.LoadLastUser(test::Locked(db_)), 1);
 }
 
+// A full installation is refused at start-up, before the password is asked
+// for, and again at the import when it filled up meanwhile.
 TEST_F(ImporterTest, TheUserLimitHolds) {
-  ASSERT_TRUE(StartUpWith(Exported("ann")));
+  const auto file = Exported("ann");
   MakeUsers(1);
   const std::string user0 = ReadBytes(db_.UserFile(0));
   for (int i = 1; i < kMaxUsers; ++i) WriteBytes(db_.UserFile(i), user0);
-  EXPECT_EQ(importer_.Import("pw ann"), ImportOutcome::Failed);
+  EXPECT_FALSE(StartUpWith(file));
   ASSERT_EQ(fakes_.messages.shown.size(), 1u);
+  EXPECT_NE(LastMessage().find(UserLimitMessage("import")), std::string::npos) << LastMessage();
+
+  fs::remove(db_.UserFile(kMaxUsers - 1));
+  ASSERT_TRUE(StartUpWith(file));
+  WriteBytes(db_.UserFile(kMaxUsers - 1), user0);
+  EXPECT_EQ(importer_.Import("pw ann"), ImportOutcome::Failed);
+  ASSERT_EQ(fakes_.messages.shown.size(), 2u);
   EXPECT_NE(LastMessage().find(UserLimitMessage("import")), std::string::npos) << LastMessage();
   EXPECT_EQ(LastTitle(), "Import User");
   EXPECT_FALSE(fs::exists(db_.UserFile(kMaxUsers)));
