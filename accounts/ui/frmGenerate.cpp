@@ -25,10 +25,17 @@ constexpr int kButtonHeight = Px(375);
 constexpr int kButtonWidth = 81;
 constexpr int kGap = 8;
 
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, int x, int y, int width) {
+// The options last chosen, which the next generator of this run starts with.
+PasswordOptions& LastOptions() {
+  static PasswordOptions options;
+  return options;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, bool checked, int x, int y,
+                        int width) {
   auto* box = new QCheckBox(caption, parent);
   box->setObjectName(QLatin1String(name));
-  box->setChecked(true);
+  box->setChecked(checked);
   box->setGeometry(x, y, width, kRowHeight);
   return box;
 }
@@ -47,13 +54,14 @@ QString LookAlikesSpaced() {
 
 frmGenerate::frmGenerate(std::function<void(const std::string&)> use, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmGenerate"));
+  const PasswordOptions last = LastOptions();
   // Made in their order on screen, so Tab goes through them in that order.
   auto* lengthLabel = new QLabel(QStringLiteral("&Length:"), this);
   lengthLabel->setGeometry(kLeft, Px(120), Px(1000), kRowHeight);
   length_ = new QSpinBox(this);
   length_->setObjectName(QStringLiteral("spnLength"));
   length_->setRange(kMinPasswordLength, kMaxPasswordLength);
-  length_->setValue(kDefaultPasswordLength);
+  length_->setValue(last.length);
   length_->setGeometry(Px(1200), Px(120), Px(1050), kRowHeight);
   lengthLabel->setBuddy(length_);
   auto* unit =
@@ -61,16 +69,15 @@ frmGenerate::frmGenerate(std::function<void(const std::string&)> use, QWidget* p
   unit->setGeometry(Px(1200 + 1050) + kGap, Px(120), kRight - Px(1200 + 1050) - kGap, kRowHeight);
 
   const int columnWidth = kSecondColumn - kLeft - kGap;
-  upper_ = MakeCheckBox(this, "chkUpper", QStringLiteral("&Upper case (A-Z)"), kLeft, Px(540), columnWidth);
-  lower_ = MakeCheckBox(this, "chkLower", QStringLiteral("L&ower case (a-z)"), kSecondColumn, Px(540),
+  upper_ = MakeCheckBox(this, "chkUpper", QStringLiteral("&Upper case (A-Z)"), last.upper, kLeft, Px(540), columnWidth);
+  lower_ = MakeCheckBox(this, "chkLower", QStringLiteral("L&ower case (a-z)"), last.lower, kSecondColumn, Px(540),
                         kRight - kSecondColumn);
-  digits_ = MakeCheckBox(this, "chkDigits", QStringLiteral("&Digits (0-9)"), kLeft, Px(840), columnWidth);
-  symbols_ = MakeCheckBox(this, "chkSymbols", QStringLiteral("&Symbols (!#$%...)"), kSecondColumn, Px(840),
-                          kRight - kSecondColumn);
+  digits_ = MakeCheckBox(this, "chkDigits", QStringLiteral("&Digits (0-9)"), last.digits, kLeft, Px(840), columnWidth);
+  symbols_ = MakeCheckBox(this, "chkSymbols", QStringLiteral("&Symbols (!#$%...)"), last.symbols, kSecondColumn,
+                          Px(840), kRight - kSecondColumn);
   lookAlikes_ = MakeCheckBox(this, "chkLookAlikes",
-                             QStringLiteral("Leave out look-&alike characters (%1)").arg(LookAlikesSpaced()), kLeft,
-                             Px(1140), kRight - kLeft);
-  lookAlikes_->setChecked(false);
+                             QStringLiteral("Leave out look-&alike characters (%1)").arg(LookAlikesSpaced()),
+                             last.avoidLookAlikes, kLeft, Px(1140), kRight - kLeft);
 
   // Tall enough to show the longest password whole, in a font where each
   // character is as wide as the next and look-alikes differ; each line keeps
@@ -138,7 +145,8 @@ PasswordOptions frmGenerate::Chosen() const {
 }
 
 void frmGenerate::Refresh() {
-  const PasswordPreview preview = PreviewPassword(Chosen());
+  LastOptions() = Chosen();
+  const PasswordPreview preview = PreviewPassword(LastOptions());
   preview_->setPlainText(QString::fromStdString(preview.password));
   strength_->setText(QString::fromStdString(preview.note));
   use_->setEnabled(!preview.password.empty());

@@ -18,7 +18,7 @@ namespace keyloft {
 // to leave out look-alikes, a password made from them (made anew at every
 // change and by "New"), and its strength. "Use" hands that password to `use`
 // and closes the window; it is off, with the reason shown, while the options
-// give no password.
+// give no password. It starts with the options last chosen in this run.
 class frmGenerate : public QDialog {
  public:
   explicit frmGenerate(std::function<void(const std::string&)> use, QWidget* parent = nullptr);

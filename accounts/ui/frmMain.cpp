@@ -265,6 +265,14 @@ void frmMain::CreateList() {
   for (std::size_t c = 0; c < kColumnWidths.size(); ++c)
     accountTable_->horizontalHeader()->resizeSection(static_cast<int>(c), kColumnWidths[c]);
   accountTable_->viewport()->installEventFilter(this);
+  // Enter on the picked row opens it, as a double-click does.
+  auto* editByKey = new QAction(accountTable_);
+  editByKey->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  editByKey->setShortcutContext(Qt::WidgetShortcut);
+  accountTable_->addAction(editByKey);
+  connect(editByKey, &QAction::triggered, this, [this] {
+    if (filter_.RowCommandsEnabled()) OpenEditAccount();
+  });
 
   // A press on a row with any button is an item click; so is a move of the
   // current row by the keyboard or by dragging, so the commands always act on
@@ -310,6 +318,13 @@ void frmMain::CreateFindBox() {
     accountTable_->setFocus(Qt::TabFocusReason);
     if (!HighlightedIndex().isValid() && filter_.Count() > 0) ItemClick(filter_.ListRow(1));
   });
+  // Enter goes to the first account shown, picked, ready for the next Enter.
+  for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+    addKey(enter, [this] {
+      accountTable_->setFocus(Qt::TabFocusReason);
+      if (filter_.Count() > 0) ItemClick(filter_.ListRow(1));
+    });
+  }
 
   mnuaccounts_->addSeparator();
   connect(AddItem(mnuaccounts_, "mnufind", "Find...", QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered, this,
