@@ -1,13 +1,13 @@
 #include "accounts/ui/AccountForm.h"
 
+#include <QAction>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QToolButton>
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -15,16 +15,13 @@
 #include "accounts/ui/DialogFrame.h"
 #include "accounts/ui/frmGenerate.h"
 #include "platform/qt/OwnedDialog.h"
-#include "platform/qt/RevealButton.h"
+#include "platform/qt/RevealAction.h"
 
 namespace keyloft {
 namespace {
 
 constexpr std::array<const char*, kColumnCount> kLabels = {
     "Display Title:", "User Name:", "Password:", "E-Mail:", "Website:", "Notes:"};
-constexpr int kRevealWidth = 40;
-constexpr int kRevealGap = 4;
-constexpr int kButtonPadding = 12;
 constexpr int kLabelGap = 6;
 
 int StoredLength(const QString& notes) { return static_cast<int>(notes.size() + notes.count(QLatin1Char('\n'))); }
@@ -39,6 +36,7 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
     labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(QLatin1String(label)));
   const int boxLeft = std::max(Px(1200), Px(120) + labelWidth + kLabelGap);
   const int boxWidth = Px(1200 + 3855) - boxLeft;
+  // The boxes are made in their order on screen, which Tab follows.
   for (int i = 0; i < kColumnCount - 1; ++i) {
     auto* label = new QLabel(QString::fromLatin1(kLabels[static_cast<std::size_t>(i)]), this);
     label->setGeometry(Px(120), Px(120 + 360 * i), boxLeft - Px(120), Px(285));
@@ -50,25 +48,22 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
     lineBoxes_[static_cast<std::size_t>(i)] = box;
   }
 
-  // The password box makes room for "Show" and "Generate..." on its right.
+  // The password box holds the eye that shows the password and the die that
+  // opens the generator, whose "Use" fills the box; the box keeps its mask:
+  // the eye alone decides whether it is shown.
   QLineEdit* password = lineBoxes_[static_cast<std::size_t>(Column::Password)];
-  auto* generate = new QToolButton(this);
+  AddRevealAction({password}, QStringLiteral("Show the password"));
+  auto* generate = new QAction(QIcon(QStringLiteral(":/artwork/dice.svg")), QStringLiteral("Generate..."), password);
   generate->setObjectName(QStringLiteral("GeneratePassword"));
-  generate->setText(QStringLiteral("Generate..."));
-  generate->setToolTip(QStringLiteral("Make a strong password (Ctrl+G)"));
-  const int generateWidth = fontMetrics().horizontalAdvance(generate->text()) + kButtonPadding;
-  password->resize(boxWidth - kRevealWidth - generateWidth - 2 * kRevealGap, password->height());
-  reveal_ = MakeRevealButton(this, {password}, QStringLiteral("Show the password"));
-  reveal_->setGeometry(password->geometry().right() + 1 + kRevealGap, password->y(), kRevealWidth, password->height());
-  generate->setGeometry(reveal_->geometry().right() + 1 + kRevealGap, password->y(), generateWidth, password->height());
-  // The box keeps its mask: "Show" alone decides whether it is shown.
-  const auto openGenerator = [this, password] {
+  generate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  generate->setToolTip(
+      QStringLiteral("Make a strong password (%1)").arg(generate->shortcut().toString(QKeySequence::NativeText)));
+  password->addAction(generate, QLineEdit::TrailingPosition);
+  connect(generate, &QAction::triggered, this, [this, password] {
     ShowOverDisabledOwner(
         new frmGenerate([password](const std::string& made) { password->setText(QString::fromStdString(made)); }),
         window());
-  };
-  connect(generate, &QToolButton::clicked, this, openGenerator);
-  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this), &QShortcut::activated, this, openGenerator);
+  });
 
   auto* notesLabel = new QLabel(QString::fromLatin1(kLabels[static_cast<std::size_t>(Column::Notes)]), this);
   notesLabel->setGeometry(Px(120), Px(2040), boxLeft - Px(120), Px(285));
@@ -80,12 +75,6 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
   notesLabel->setBuddy(notesBox_);
   connect(notesBox_->document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int charsAdded) { LimitNotes(position, charsAdded); });
-
-  // Tab goes through the boxes as they stand on screen, with "Show" and
-  // "Generate..." right after the password box they belong to.
-  const std::array<QWidget*, 8> onScreen = {lineBoxes_[0], lineBoxes_[1], lineBoxes_[2], reveal_,
-                                            generate,      lineBoxes_[3], lineBoxes_[4], notesBox_};
-  for (std::size_t i = 1; i < onScreen.size(); ++i) setTabOrder(onScreen[i - 1], onScreen[i]);
 }
 
 void AccountForm::LimitNotes(int position, int charsAdded) {

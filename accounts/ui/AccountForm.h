@@ -6,14 +6,13 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QToolButton;
 
 namespace keyloft {
 
 // The six boxes that the new-account and edit-account dialogs share, with
-// their labels and length limits. The password box is masked; the "Show"
-// button beside it reveals the password while it is pressed in, and
-// "Generate..." opens the password generator, whose "Use" fills the box.
+// their labels and length limits. The password box is masked; the eye at
+// its right end reveals the password while it is on (Ctrl+H), and the die
+// beside it opens the password generator (Ctrl+G), whose "Use" fills the box.
 class AccountForm : public QWidget {
  public:
   explicit AccountForm(QWidget* parent = nullptr);
@@ -30,7 +29,6 @@ class AccountForm : public QWidget {
 
   std::array<QLineEdit*, kColumnCount - 1> lineBoxes_{};
   QPlainTextEdit* notesBox_ = nullptr;
-  QToolButton* reveal_ = nullptr;
 };
 
 }  // namespace keyloft

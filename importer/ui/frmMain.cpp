@@ -1,13 +1,17 @@
 #include "importer/ui/frmMain.h"
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 
+#include "login/UserRecord.h"
 #include "platform/Version.h"
+#include "platform/qt/LengthNote.h"
 #include "platform/qt/Twips.h"
 #include "shell/ui/HintIcon.h"
 
@@ -56,11 +60,17 @@ frmMain::frmMain(Database& db, Services& services, TooltipWindows& tooltips)
   userNameLabel_ = Label("Label7", QStringLiteral("**User Name**"), {780, 3480, 3255, 255}, this);
   userNameLabel_->setTextFormat(Qt::PlainText);
   SetBold(userNameLabel_);
-  TextLabel("Label4", QStringLiteral("Password:"), {780, 3780, 975, 255}, this);
+  auto* passwordLabel = TextLabel("Label4", QStringLiteral("Password:"), {780, 3780, 975, 255}, this);
   passwordBox_ = new QLineEdit(this);
   passwordBox_->setObjectName(QStringLiteral("Text1"));
   passwordBox_->setEchoMode(QLineEdit::Password);
+  passwordBox_->setMaxLength(kMaxUserPasswordLength);
   passwordBox_->setGeometry(Px(780), Px(4080), Px(3015), Px(285));
+  // The length note stands on the caption's line, right after the caption,
+  // as far as the window's margin.
+  auto* lengthNote = MakeLengthNote(passwordBox_, this);
+  const int noteLeft = passwordLabel->x() + passwordLabel->sizeHint().width() + Px(120);
+  lengthNote->setGeometry(noteLeft, passwordLabel->y(), width() - Px(120) - noteLeft, passwordLabel->height());
   hintPicture_ = Label("Image2", {}, {3840, 4080, 285, 285}, this);
   hintPicture_->setPixmap(QIcon(QStringLiteral(":/artwork/hint.svg")).pixmap(hintPicture_->size()));
   hintPicture_->setScaledContents(true);
@@ -86,6 +96,10 @@ frmMain::frmMain(Database& db, Services& services, TooltipWindows& tooltips)
   new HintIcon(this, hintPicture_, tooltips, kHintDelay, [this] { return importer_.myHint(); });
   connect(importButton, &QPushButton::clicked, this, &frmMain::Import);
   connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
+  // As in a dialog: Enter in the password box presses "Import", Escape
+  // anywhere in the window presses "Cancel".
+  connect(passwordBox_, &QLineEdit::returnPressed, importButton, &QPushButton::click);
+  connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, cancelButton, &QPushButton::click);
   passwordBox_->setFocus();
 }
 

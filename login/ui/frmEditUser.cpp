@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "login/UserRecord.h"
 #include "login/ui/UserDialogLayout.h"
-#include "platform/qt/RevealButton.h"
+#include "platform/qt/LengthNote.h"
+#include "platform/qt/RevealAction.h"
 
 namespace keyloft {
 
@@ -48,7 +48,7 @@ frmEditUser::frmEditUser(Database& db, Services& services, ShownUserFile& user, 
     auto* label = new QLabel(QLatin1String(caption), this);
     auto* box = new QLineEdit(this);
     box->setObjectName(QLatin1String(name));
-    box->setMaxLength(FieldWidth(field));
+    box->setMaxLength(field == kPasswordField ? kMaxUserPasswordLength : FieldWidth(field));
     label->setBuddy(box);
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
@@ -56,13 +56,14 @@ frmEditUser::frmEditUser(Database& db, Services& services, ShownUserFile& user, 
   };
   userNameBox_ = addRow(0, "User Name:", "Text1", kUserNameField);
   passwordBox_ = addRow(1, "Password:", "Text2", kPasswordField);
-  grid->addWidget(MakeRevealButton(this, {passwordBox_}, QStringLiteral("Show the password")), 1, 2);
-  hintBox_ = addRow(2, "Hint:", "Text3", kHintField);
+  AddRevealAction({passwordBox_}, QStringLiteral("Show the password"));
+  grid->addWidget(MakeLengthNote(passwordBox_, this), 2, 1);
+  hintBox_ = addRow(3, "Hint:", "Text3", kHintField);
   auto* hintNote =
       new QLabel(QStringLiteral("Anyone can read the hint, sealed or not: never put the password in it."), this);
   hintNote->setObjectName(QStringLiteral("lblHintNote"));
   hintNote->setWordWrap(true);
-  grid->addWidget(hintNote, 3, 1, 1, 2);
+  grid->addWidget(hintNote, 4, 1);
 
   sealState_ = new QLabel(this);
   sealState_->setObjectName(QStringLiteral("lblSealState"));

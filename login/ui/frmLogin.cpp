@@ -14,8 +14,10 @@
 #include "login/Login.h"
 #include "login/UserManagement.h"
 #include "login/UserRecord.h"
+#include "login/ui/ElidedComboBox.h"
 #include "login/ui/frmNewuser.h"
 #include "platform/Version.h"
+#include "platform/qt/LengthNote.h"
 #include "platform/qt/OwnedDialog.h"
 
 namespace keyloft {
@@ -50,7 +52,7 @@ frmLogin::frmLogin(Database& db, Services& services, WrongPasswordDelay& wrongPa
   auto* banner = Picture("Image1", QStringLiteral(":/artwork/banner.svg"), QSize(300, 120), this);
   auto* userNameLabel = new QLabel(QStringLiteral("User Name:"), this);
   userNameLabel->setObjectName(QStringLiteral("Label2"));
-  cmbUsers_ = new QComboBox(this);
+  cmbUsers_ = new ElidedComboBox(this);
   cmbUsers_->setObjectName(QStringLiteral("cmbUsers"));
   // A long list opens as a scrolling list of a few rows below the box, not
   // as a popup as high as the screen, which some styles would give.
@@ -66,7 +68,7 @@ frmLogin::frmLogin(Database& db, Services& services, WrongPasswordDelay& wrongPa
   txtPassword_ = new QLineEdit(this);
   txtPassword_->setObjectName(QStringLiteral("txtPassword"));
   txtPassword_->setEchoMode(QLineEdit::Password);
-  txtPassword_->setMaxLength(FieldWidth(kPasswordField));
+  txtPassword_->setMaxLength(kMaxUserPasswordLength);
   hintPicture_ = Picture("Image2", QStringLiteral(":/artwork/hint.svg"), QSize(19, 19), this);
   cmdManage_ = new QPushButton(QStringLiteral("Manage Users"), this);
   cmdManage_->setObjectName(QStringLiteral("cmdManage"));
@@ -96,6 +98,7 @@ frmLogin::frmLogin(Database& db, Services& services, WrongPasswordDelay& wrongPa
   fields->addWidget(passwordLabel, 1, 0);
   fields->addWidget(txtPassword_, 1, 1);
   fields->addWidget(hintPicture_, 1, 2);
+  fields->addWidget(MakeLengthNote(txtPassword_, this), 2, 1);
   fields->setColumnStretch(1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdManage_);

@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "login/NewUser.h"
 #include "login/UserRecord.h"
 #include "login/ui/UserDialogLayout.h"
-#include "platform/qt/RevealButton.h"
+#include "platform/qt/LengthNote.h"
+#include "platform/qt/RevealAction.h"
 
 namespace keyloft {
 
@@ -21,27 +21,27 @@ frmNewuser::frmNewuser(LoginContext& context)
 
   auto* instructions = new QLabel(QStringLiteral("Fill out the following blanks to create a new user."), this);
   instructions->setObjectName(QStringLiteral("Label2"));
+  // Each password box has a row below it for its length note.
   auto* grid = new QGridLayout;
   const char* captions[] = {"User Name:", "Password:", "Confirm:", "Hint:"};
   const int fields[] = {kUserNameField, kPasswordField, kPasswordField, kHintField};
+  int row = 0;
   for (int i = 0; i < 4; ++i) {
     auto* label = new QLabel(QLatin1String(captions[i]), this);
     label->setObjectName(QStringLiteral("Label1_%1").arg(i));
     auto* box = new QLineEdit(this);
     box->setObjectName(QStringLiteral("txtNew%1").arg(i));
-    box->setMaxLength(FieldWidth(fields[i]));
+    box->setMaxLength(fields[i] == kPasswordField ? kMaxUserPasswordLength : FieldWidth(fields[i]));
     box->setMinimumWidth(220);
     label->setBuddy(box);
-    grid->addWidget(label, i, 0);
-    grid->addWidget(box, i, 1);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row++, 1);
+    if (fields[i] == kPasswordField) grid->addWidget(MakeLengthNote(box, this), row++, 1);
     txtNew_[static_cast<std::size_t>(i)] = box;
   }
-  // One button shows the password and its confirmation, so that blanks
-  // around either can be seen; Tab reaches it right after the password.
-  auto* reveal =
-      MakeRevealButton(this, {txtNew_[1], txtNew_[2]}, QStringLiteral("Show the password and its confirmation"));
-  grid->addWidget(reveal, 1, 2);
-  setTabOrder(txtNew_[1], reveal);
+  // One eye shows the password and its confirmation, so that blanks around
+  // either can be seen.
+  AddRevealAction({txtNew_[1], txtNew_[2]}, QStringLiteral("Show the password and its confirmation"));
   // What the user is about to rely on: the seal, and the hint left readable.
   auto* sealNote = new QLabel(QStringLiteral("The new user is sealed: only this password opens its accounts, and "
                                              "nobody can recover a forgotten one. The hint stays readable to anyone "
@@ -49,7 +49,7 @@ frmNewuser::frmNewuser(LoginContext& context)
                               this);
   sealNote->setObjectName(QStringLiteral("sealNote"));
   sealNote->setWordWrap(true);
-  grid->addWidget(sealNote, 4, 1, 1, 2);
+  grid->addWidget(sealNote, row, 1);
   auto* cmdOK = LayOutUserDialog(*this, instructions, grid);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] {

@@ -21,9 +21,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <optional>
 
 #include "accounts/Options.h"
 #include "accounts/ui/frmMain.h"
@@ -156,8 +156,9 @@ TEST_F(AccountWindowTest, TheHighlightShowsTheRowTheCommandsActOnAndNothingWhenT
   EXPECT_EQ(fakes_.messages.shown.back().text, "Are you sure you want to delete Title 3?");
 }
 
-// Tab follows the screen, with "Show" and "Generate..." right after the
-// password, so that notes typed after the website go into the notes.
+// Tab follows the screen through the boxes and buttons, over the eye and the
+// die inside the password box, so that notes typed after the website go into
+// the notes.
 TEST_F(AccountWindowTest, TabGoesThroughTheAccountDialogsInTheirOrderOnScreen) {
   Open(1);
   for (const char* command : {"mnunew", "mnuedit"}) {
@@ -166,9 +167,11 @@ TEST_F(AccountWindowTest, TabGoesThroughTheAccountDialogsInTheirOrderOnScreen) {
     QPointer<QDialog> dialog = Dialog(command == std::string("mnunew") ? "frmNew" : "frmEdit");
     ASSERT_TRUE(dialog);
     Find<QLineEdit>(dialog, "Text1")->setFocus();
-    EXPECT_EQ(TabWalk(dialog, 11),
-              (std::vector<std::string>{"Text1", "Text2", "Text3", "RevealPassword", "GeneratePassword", "Text4",
-                                        "Text5", "Text6", "Command2", "Command1", "Text1"}));
+    EXPECT_EQ(TabWalk(dialog, 9), (std::vector<std::string>{"Text1", "Text2", "Text3", "Text4", "Text5", "Text6",
+                                                            "Command2", "Command1", "Text1"}));
+    auto* password = Find<QLineEdit>(dialog, "Text3");
+    for (const char* action : {"RevealPassword", "GeneratePassword"})
+      EXPECT_TRUE(password->actions().contains(Find<QAction>(dialog, action))) << action << " is in the box";
 
     Find<QLineEdit>(dialog, "Text5")->setFocus();
     QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
@@ -368,7 +371,7 @@ TEST_F(AccountWindowTest, PasswordsAreMaskedUntilRevealedAndTheDotsDoNotTellTheL
   QDialog* edit = Dialog("frmEdit");
   auto* password = Find<QLineEdit>(edit, "Text3");
   EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-  Find<QToolButton>(edit, "RevealPassword")->click();
+  Find<QAction>(edit, "RevealPassword")->trigger();
   EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
   EXPECT_EQ(password->text(), "a much longer password");
 }
@@ -431,14 +434,18 @@ TEST_F(AccountWindowTest, AGeneratedPasswordFillsThePasswordBoxStillMasked) {
 TEST_F(AccountWindowTest, TheGeneratorOffersNoPasswordWithoutAGroupAndANewOneOnEveryChange) {
   Open(0);
   Action("mnunew")->trigger();
-  Find<QToolButton>(Dialog("frmNew"), "GeneratePassword")->click();
+  Find<QAction>(Dialog("frmNew"), "GeneratePassword")->trigger();
   auto* generator = Dialog("frmNew")->findChild<QDialog*>(QStringLiteral("frmGenerate"));
   ASSERT_NE(generator, nullptr);
   auto* length = Find<QSpinBox>(generator, "spnLength");
   auto* preview = Find<QPlainTextEdit>(generator, "txtPreview");
   auto* strength = Find<QLabel>(generator, "lblStrength");
   auto* use = Find<QPushButton>(generator, "cmdUse");
-  EXPECT_EQ(length->value(), 20);
+  // It starts with the options last chosen in this run; these are the first.
+  length->setValue(20);
+  for (const char* name : {"chkUpper", "chkLower", "chkDigits", "chkSymbols"})
+    Find<QCheckBox>(generator, name)->setChecked(true);
+  Find<QCheckBox>(generator, "chkLookAlikes")->setChecked(false);
   EXPECT_EQ(length->minimum(), 8);
   EXPECT_EQ(length->maximum(), 100);
   EXPECT_EQ(preview->toPlainText().size(), 20);
@@ -470,6 +477,53 @@ TEST_F(AccountWindowTest, TheGeneratorOffersNoPasswordWithoutAGroupAndANewOneOnE
   EXPECT_EQ(TabWalk(generator, 11),
             (std::vector<std::string>{"spnLength", "chkUpper", "chkLower", "chkDigits", "chkSymbols", "chkLookAlikes",
                                       "txtPreview", "cmdNew", "cmdUse", "cmdCancel", "spnLength"}));
+}
+
+// Cancelled or used, the options chosen are where the next generator starts.
+TEST_F(AccountWindowTest, TheGeneratorStartsWithTheOptionsLastChosen) {
+  Open(1);
+  struct Options {
+    int length;
+    bool symbols;
+    bool lookAlikes;
+  };
+  const struct {
+    const char* command;
+    const char* dialog;
+    const char* closedBy;
+    Options chosen;
+  } cases[] = {
+      {"mnunew", "frmNew", "cmdCancel", {41, false, true}},
+      {"mnuedit", "frmEdit", "cmdUse", {12, true, false}},
+      {"mnunew", "frmNew", "cmdCancel", {12, true, false}},
+  };
+  std::optional<Options> last;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Action(c.command)->trigger();
+    QPointer<QDialog> dialog = Dialog(c.dialog);
+    ASSERT_TRUE(dialog);
+    Find<QAction>(dialog, "GeneratePassword")->trigger();
+    QPointer<QDialog> generator = dialog->findChild<QDialog*>(QStringLiteral("frmGenerate"));
+    ASSERT_TRUE(generator);
+    auto* length = Find<QSpinBox>(generator, "spnLength");
+    auto* symbols = Find<QCheckBox>(generator, "chkSymbols");
+    auto* lookAlikes = Find<QCheckBox>(generator, "chkLookAlikes");
+    if (last) {
+      EXPECT_EQ(length->value(), last->length);
+      EXPECT_EQ(symbols->isChecked(), last->symbols);
+      EXPECT_EQ(lookAlikes->isChecked(), last->lookAlikes);
+      EXPECT_EQ(Find<QPlainTextEdit>(generator, "txtPreview")->toPlainText().size(), last->length);
+    }
+    length->setValue(c.chosen.length);
+    symbols->setChecked(c.chosen.symbols);
+    lookAlikes->setChecked(c.chosen.lookAlikes);
+    last = c.chosen;
+    Find<QPushButton>(generator, c.closedBy)->click();
+    Settle();
+    dialog->close();
+    Settle();
+  }
 }
 
 TEST_F(AccountWindowTest, TheBoxesTakeNoMoreThanTheirFieldsHold) {
@@ -587,6 +641,22 @@ class FindTest : public AccountWindowTest {
   }
 };
 
+// Enter in the find box picks the first account shown and moves there; Enter
+// on the picked row opens it, as a double-click does.
+TEST_F(FindTest, EnterGoesFromTheFindBoxToTheFirstRowShownAndOpensIt) {
+  Open({"Mail", "Bank A", "bank B"});
+  QApplication::setActiveWindow(window_);
+  QTest::keyClicks(FindBox(), "bank");
+  Click(2);
+  FindBox()->setFocus();
+  QTest::keyClick(FindBox(), Qt::Key_Return);
+  EXPECT_TRUE(LV()->hasFocus());
+  EXPECT_EQ(Highlighted(), std::vector<int>{1});
+  QTest::keyClick(LV(), Qt::Key_Enter);
+  ASSERT_NE(Dialog("frmEdit"), nullptr);
+  EXPECT_EQ(Find<QLineEdit>(Dialog("frmEdit"), "Text1")->text(), "Bank A");
+}
+
 TEST_F(FindTest, TheCommandsActOnTheRecordOfTheAccountPickedAmongThoseShown) {
   Open({"Bank A", "Mail", "bank B", "Shop", "BANK C"});
   LV()->horizontalHeader()->resizeSection(0, 160);
@@ -698,8 +768,8 @@ TEST_F(AccountWindowTest, ALockClosesEveryOpenDialogWithoutSaving) {
       dialog = Dialog(c.dialog);
       ASSERT_TRUE(dialog);
       if (c.box) Find<QLineEdit>(dialog, c.box)->setText("17");
-      if (auto* generate = dialog->findChild<QToolButton*>(QStringLiteral("GeneratePassword"))) {
-        generate->click();
+      if (auto* generate = dialog->findChild<QAction*>(QStringLiteral("GeneratePassword"))) {
+        generate->trigger();
         generator = dialog->findChild<QDialog*>(QStringLiteral("frmGenerate"));
         ASSERT_TRUE(generator && generator->isVisible());
       }

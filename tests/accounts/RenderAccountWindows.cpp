@@ -13,7 +13,6 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
-#include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,19 +121,20 @@ int main(int argc, char** argv) {
   window->findChild<QAction*>(QStringLiteral("mnuedit"))->trigger();
   QDialog* edit = Dialog(window, "frmEdit");
   SavePng(edit, out, "edit-account");
-  edit->findChild<QToolButton*>(QStringLiteral("RevealPassword"))->click();
+  edit->findChild<QAction*>(QStringLiteral("RevealPassword"))->trigger();
   SavePng(edit, out, "edit-account-revealed");
   SavePng(window, out, "main-disabled-under-dialog");
   edit->close();
   QApplication::processEvents();
 
-  // The focus on the Show button, where Tab goes after the password.
+  // The focus after Tab from the password box: the e-mail box, over the eye
+  // and the die.
   window->findChild<QAction*>(QStringLiteral("mnunew"))->trigger();
   QDialog* tabbed = Dialog(window, "frmNew");
   QApplication::setActiveWindow(tabbed);
   tabbed->findChild<QLineEdit*>(QStringLiteral("Text3"))->setFocus();
   QTest::keyClick(tabbed->focusWidget(), Qt::Key_Tab);
-  SavePng(tabbed, out, "new-account-focus-on-show");
+  SavePng(tabbed, out, "new-account-tab-after-password");
   tabbed->close();
   QApplication::processEvents();
 
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   // its password used and the dialog's box still masked.
   window->findChild<QAction*>(QStringLiteral("mnunew"))->trigger();
   QDialog* withGenerator = Dialog(window, "frmNew");
-  withGenerator->findChild<QToolButton*>(QStringLiteral("GeneratePassword"))->click();
+  withGenerator->findChild<QAction*>(QStringLiteral("GeneratePassword"))->trigger();
   auto* generator = withGenerator->findChild<QDialog*>(QStringLiteral("frmGenerate"));
   SavePng(generator, out, "generate");
   // Walked with the keyboard: Tab to "Symbols", Space unticks it.

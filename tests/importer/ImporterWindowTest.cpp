@@ -96,22 +96,32 @@ TEST_F(ImporterWindow, ShowsTheUserOfTheFileInTheLayoutOfItsTwips) {
   EXPECT_TRUE(fakes_.messages.shown.empty());
 }
 
+// By a click on "Import" or by Enter in the password box.
 TEST_F(ImporterWindow, ImportClosesTheWindowWhateverThePasswordWas) {
   struct Case {
     const char* typed;
+    int key;  // pressed in the password box; 0: a click on "Import"
     bool imported;
     const char* title;
   };
   const Case cases[] = {
-      {"wrong", false, "Error"},
-      {" pw ann ", true, "Import User"},
+      {"wrong", 0, false, "Error"},
+      {" pw ann ", 0, true, "Import User"},
+      {"wrong", Qt::Key_Return, false, "Error"},
+      {"pw ann", Qt::Key_Enter, true, "Import User"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.key));
     fakes_.messages.shown.clear();
+    fakes_.programs.started.clear();
+    fs::remove_all(db_.DbFolder());
     Open();
-    Find<QLineEdit>("Text1")->setText(c.typed);
-    QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+    auto* password = Find<QLineEdit>("Text1");
+    password->setText(c.typed);
+    if (c.key)
+      QTest::keyClick(password, static_cast<Qt::Key>(c.key));
+    else
+      QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
     ASSERT_EQ(fakes_.messages.shown.size(), 1u);
     EXPECT_EQ(fakes_.messages.shown[0].title, c.title);
     EXPECT_EQ(fs::exists(db_.UserFile(0)), c.imported);
@@ -120,20 +130,44 @@ TEST_F(ImporterWindow, ImportClosesTheWindowWhateverThePasswordWas) {
   }
 }
 
-TEST_F(ImporterWindow, CancelAndTheCloseBoxWriteNothing) {
-  for (bool closeBox : {false, true}) {
-    SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+TEST_F(ImporterWindow, CancelEscapeAndTheCloseBoxWriteNothing) {
+  for (const std::string way : {"Cancel", "Escape", "close box"}) {
+    SCOPED_TRACE(way);
     Open();
-    Find<QLineEdit>("Text1")->setText("pw ann");
-    if (closeBox)
+    auto* password = Find<QLineEdit>("Text1");
+    password->setText("pw ann");
+    if (way == "close box") {
       window_->close();
-    else
+    } else if (way == "Escape") {
+      QApplication::setActiveWindow(window_);
+      password->setFocus();
+      QTest::keyClick(password, Qt::Key_Escape);
+    } else {
       QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+    }
     EXPECT_TRUE(Closed());
   }
   EXPECT_TRUE(fakes_.messages.shown.empty());
   EXPECT_FALSE(fs::exists(db_.DbFolder()));
   EXPECT_TRUE(fakes_.programs.started.empty());
+}
+
+// The box takes a password as long as a user's can be, and says so when it
+// is full, on the caption's line above it.
+TEST_F(ImporterWindow, ThePasswordBoxTakesAUsersLongestPasswordAndSaysWhenItIsFull) {
+  Open();
+  auto* password = Find<QLineEdit>("Text1");
+  auto* note = Find<QLabel>("Text1Limit");
+  EXPECT_FALSE(note->isVisible());
+  QTest::keyClicks(password, QString(101, QLatin1Char('x')));
+  EXPECT_EQ(password->text().size(), 100);
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(note->text(), "At most 100 characters.");
+  EXPECT_TRUE(window_->rect().contains(note->geometry()));
+  EXPECT_FALSE(note->geometry().intersects(password->geometry()));
+  EXPECT_FALSE(note->geometry().intersects(Find<QLabel>("Label4")->geometry()));
+  QTest::keyClick(password, Qt::Key_Backspace);
+  EXPECT_FALSE(note->isVisible());
 }
 
 TEST_F(ImporterWindow, AFileThatCannotBeImportedShowsNoWindow) {
@@ -156,6 +190,7 @@ TEST_F(ImporterWindow, TheHintIconShowsTheStoredHintInABalloon) {
   EXPECT_EQ(tooltips_.log, (std::vector<std::string>{"create 67", "add 17 the dog's name", "title 1 Hint",
                                                      "delay 2 5000", "delay 3 0"}));
   EXPECT_EQ(tooltips_.lastTool, static_cast<void*>(window_.data()));
+  EXPECT_EQ(tooltips_.lastAnchor, static_cast<void*>(icon));
   QTest::mouseClick(icon, Qt::LeftButton);
   EXPECT_EQ(tooltips_.open, 1) << "a second click changes nothing";
   QTest::mouseMove(window_, QPoint(150, 100));

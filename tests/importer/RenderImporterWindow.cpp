@@ -4,6 +4,7 @@
 //   render_importer_window OUTPUT-FOLDER
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <cstdio>
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
   window.show();
   (void)QTest::qWaitForWindowExposed(&window);
   Save(window.grab().toImage(), out, "importer-window");
+  auto* password = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+  QTest::keyClicks(password, QString(101, QLatin1Char('x')));
+  Save(window.grab().toImage(), out, "importer-window-full-password");
+  password->clear();
 
   auto* icon = window.findChild<QLabel*>(QStringLiteral("Image2"));
   QTest::mouseMove(icon, icon->rect().center());

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 
 #include "login/ui/frmEditUser.h"
@@ -139,7 +140,8 @@ TEST_F(LoginWindow, TheHintTimerRunsFromTheIconUntilABalloonIsRemoved) {
   EXPECT_EQ(timer->interval(), 700);
   EXPECT_FALSE(timer->isActive());
 
-  QTest::mouseMove(Find<QLabel>(window, "Image2"));
+  auto* icon = Find<QLabel>(window, "Image2");
+  QTest::mouseMove(icon);
   EXPECT_TRUE(timer->isActive());
   MoveOverBareSurface(window);
   EXPECT_TRUE(timer->isActive()) << "without a balloon the bare surface leaves the timer running";
@@ -150,6 +152,15 @@ TEST_F(LoginWindow, TheHintTimerRunsFromTheIconUntilABalloonIsRemoved) {
   ASSERT_NE(Balloon(), nullptr);
   EXPECT_EQ(Balloon()->accessibleDescription(), "ann's hint");
   EXPECT_TRUE(timer->isActive());
+  // It points at the icon from below, not at the mouse far off, and leaves
+  // the user list and its arrow uncovered.
+  QTRY_VERIFY(Balloon()->isVisible());
+  const QRect iconAt(icon->mapToGlobal(QPoint(0, 0)), icon->size());
+  const QRect balloonAt = Balloon()->geometry();
+  EXPECT_EQ(balloonAt.top(), iconAt.bottom() + 1);
+  EXPECT_LT(balloonAt.left(), iconAt.center().x());
+  auto* users = Find<QComboBox>(window, "cmbUsers");
+  EXPECT_FALSE(balloonAt.intersects(QRect(users->mapToGlobal(QPoint(0, 0)), users->size())));
 
   MoveOverBareSurface(window);
   EXPECT_EQ(Balloon(), nullptr);
@@ -275,9 +286,18 @@ TEST_F(LoginWindow, AFullUserListOpensAsAScrollingListOfAFewRows) {
   users->hidePopup();
 }
 
-// Both user dialogs: the password boxes are masked until "Show" is pressed
-// in, Tab follows the screen, and no box takes more than its field holds.
-TEST_F(LoginWindow, TheUserDialogsShowThePasswordOnRequestAndCutNothingSilently) {
+// The button inside `box` that stands for `action`, as the box draws it.
+QToolButton* ButtonInBox(QLineEdit* box, const QAction* action) {
+  for (QToolButton* button : box->findChildren<QToolButton*>())
+    if (button->defaultAction() == action) return button;
+  ADD_FAILURE() << "no button for " << action->objectName().toStdString() << " in " << box->objectName().toStdString();
+  return nullptr;
+}
+
+// Both user dialogs: the password boxes are masked until the eye in the
+// first one is on, by a click or Ctrl+H; Tab follows the screen through the
+// boxes and buttons alone, not the eye.
+TEST_F(LoginWindow, TheUserDialogsShowThePasswordOnRequestAndTabOverTheEye) {
   MakeUser("ann", "secret");
   QWidget accountWindow;
   accountWindow.show();
@@ -292,31 +312,69 @@ TEST_F(LoginWindow, TheUserDialogsShowThePasswordOnRequestAndCutNothingSilently)
   const struct {
     QDialog* dialog;
     std::vector<std::string> tabOrder;
-    std::vector<const char*> masked;
+    std::vector<const char*> masked;  // the eye is in the first
   } cases[] = {
-      {editUser, {"Text1", "Text2", "RevealPassword", "Text3", "cmdSeal", "cmdOK", "cmdCancel", "Text1"}, {"Text2"}},
-      {newUser,
-       {"txtNew0", "txtNew1", "RevealPassword", "txtNew2", "txtNew3", "cmdOK", "cmdCancel", "txtNew0"},
-       {"txtNew1", "txtNew2"}},
+      {editUser, {"Text1", "Text2", "Text3", "cmdSeal", "cmdOK", "cmdCancel", "Text1"}, {"Text2"}},
+      {newUser, {"txtNew0", "txtNew1", "txtNew2", "txtNew3", "cmdOK", "cmdCancel", "txtNew0"}, {"txtNew1", "txtNew2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dialog->objectName().toStdString());
+    QApplication::setActiveWindow(c.dialog);
     Find<QLineEdit>(c.dialog, c.tabOrder[0].c_str())->setFocus();
     EXPECT_EQ(TabWalk(c.dialog, static_cast<int>(c.tabOrder.size())), c.tabOrder);
 
-    auto* show = Find<QToolButton>(c.dialog, "RevealPassword");
-    for (bool shown : {false, true, false}) {
-      if (shown != show->isChecked()) QTest::mouseClick(show, Qt::LeftButton);
+    auto* show = Find<QAction>(c.dialog, "RevealPassword");
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->toolTip().endsWith(" (Ctrl+H)"), true) << show->toolTip().toStdString();
+    QToolButton* eye = ButtonInBox(Find<QLineEdit>(c.dialog, c.masked[0]), show);
+    ASSERT_NE(eye, nullptr);
+    for (const bool byKey : {false, false, true, true}) {
+      const bool shown = !show->isChecked();
+      if (byKey)
+        QTest::keyClick(c.dialog->focusWidget(), Qt::Key_H, Qt::ControlModifier);
+      else
+        QTest::mouseClick(eye, Qt::LeftButton);
       for (const char* name : c.masked)
-        EXPECT_EQ(Find<QLineEdit>(c.dialog, name)->echoMode(), shown ? QLineEdit::Normal : QLineEdit::Password);
-    }
-
-    for (QLineEdit* box : c.dialog->findChildren<QLineEdit*>()) {
-      box->clear();
-      QTest::keyClicks(box, QString(101, QLatin1Char('x')));
-      EXPECT_EQ(box->text().size(), 100) << box->objectName().toStdString();
+        EXPECT_EQ(Find<QLineEdit>(c.dialog, name)->echoMode(), shown ? QLineEdit::Normal : QLineEdit::Password)
+            << name << (byKey ? " by Ctrl+H" : " by a click");
     }
   }
+}
+
+// Every box of the user dialogs and the login window takes no more than its
+// field holds; a full password box says so below it.
+TEST_F(LoginWindow, APasswordBoxSaysWhenItIsFull) {
+  const auto check = [](QWidget* window, std::vector<std::string> passwordBoxes) {
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+      const std::string name = box->objectName().toStdString();
+      SCOPED_TRACE(window->objectName().toStdString() + " " + name);
+      const bool password = std::find(passwordBoxes.begin(), passwordBoxes.end(), name) != passwordBoxes.end();
+      auto* note = window->findChild<QLabel*>(QString::fromStdString(name + "Limit"));
+      ASSERT_EQ(note != nullptr, password);
+      box->clear();
+      QTest::keyClicks(box, QString(101, QLatin1Char('x')));
+      EXPECT_EQ(box->text().size(), 100);
+      if (!password) continue;
+      EXPECT_TRUE(note->isVisible());
+      EXPECT_EQ(note->text(), "At most 100 characters.");
+      EXPECT_GE(note->y(), box->geometry().bottom()) << "below the box";
+      QTest::keyClick(box, Qt::Key_Backspace);
+      EXPECT_FALSE(note->isVisible());
+    }
+  };
+  MakeUser("ann", "secret");
+  auto* window = Open();
+  check(window, {"txtPassword"});
+
+  Find<QAction>(window, "mnunew")->trigger();
+  check(Find<QDialog>(window, "frmNewuser"), {"txtNew1", "txtNew2"});
+
+  QWidget accountWindow;
+  accountWindow.show();
+  ShownUserFile user(db_.UserFile(0), UserIdentity::Read(db_.UserFile(0)));
+  auto* editUser = frmEditUser::Create(db_, fakes_.services, user);
+  ShowOverDisabledOwner(editUser, &accountWindow);
+  check(editUser, {"Text2"});
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,11 +64,13 @@ int main(int argc, char** argv) {
   delete empty;
 
   std::filesystem::create_directories(db.DbFolder());
+  // The last user, preselected, has a name too long for the closed box.
   for (int i = 0; i < 40; ++i)
-    db.WriteRecord(
-        keyloft::test::Locked(db),
-        {"The name of my first dog, then the year we moved", "user " + std::to_string(i), "secret", "", "", ""},
-        db.UserFile(i), 0);
+    db.WriteRecord(keyloft::test::Locked(db),
+                   {"The name of my first dog, then the year we moved",
+                    i == 39 ? "Maximiliane Wilhelmina Featherstonehaugh-Cholmondeley" : "user " + std::to_string(i),
+                    "secret", "", "", ""},
+                   db.UserFile(i), 0);
   frmLogin* login = OpenLogin(db, fakes);
   QTest::keyClicks(login->focusWidget(), "typed at once");
   SavePng(login, out, "login");
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 4; ++i)
     newUser->findChild<QLineEdit*>(QStringLiteral("txtNew%1").arg(i))->setText(QString::fromLatin1(typed[i]));
   SavePng(newUser, out, "new-user");
-  newUser->findChild<QToolButton*>(QStringLiteral("RevealPassword"))->click();
+  newUser->findChild<QAction*>(QStringLiteral("RevealPassword"))->trigger();
   SavePng(newUser, out, "new-user-shown");
   newUser->close();
   QApplication::processEvents();
@@ -112,11 +113,13 @@ int main(int argc, char** argv) {
   auto* editUser = keyloft::frmEditUser::Create(db, fakes.services, user);
   keyloft::ShowOverDisabledOwner(editUser, &accountWindow);
   SavePng(editUser, out, "edit-user");
-  editUser->findChild<QToolButton*>(QStringLiteral("RevealPassword"))->click();
+  editUser->findChild<QAction*>(QStringLiteral("RevealPassword"))->trigger();
   SavePng(editUser, out, "edit-user-shown");
-  editUser->findChild<QToolButton*>(QStringLiteral("RevealPassword"))->click();
+  editUser->findChild<QAction*>(QStringLiteral("RevealPassword"))->trigger();
   editUser->findChild<QPushButton*>(QStringLiteral("cmdSeal"))->click();
   SavePng(editUser, out, "edit-user-sealed");
+  editUser->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QString(100, QLatin1Char('x')));
+  SavePng(editUser, out, "edit-user-full-password");
   editUser->close();
   delete login;
   QApplication::processEvents();
