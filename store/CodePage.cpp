@@ -114,22 +114,18 @@ std::string ToCp1252(std::string_view utf8) {
   char* to = out.data();
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    // The common characters first: ASCII, and the two-byte ones that
-    // Windows-1252 keeps at their own numbers, 160 to 254.
+    // The common characters first, without a branch that depends on which
+    // of them comes: ASCII, and the two-byte ones that Windows-1252 keeps at
+    // their own numbers, 160 to 254. Sealed texts mix both at random.
     const auto lead = static_cast<unsigned char>(utf8[pos]);
-    if (lead < 0x80) {
-      *to++ = static_cast<char>(lead);
-      ++pos;
+    const auto next = pos + 1 < utf8.size() ? static_cast<unsigned char>(utf8[pos + 1]) : 0u;
+    const unsigned latin = (lead & 0x1Fu) << 6 | (next & 0x3Fu);
+    const bool ascii = lead < 0x80;
+    const bool twoBytes = (lead & 0xFE) == 0xC2 && (next & 0xC0) == 0x80 && latin >= 0xA0 && latin <= 0xFE;
+    if (ascii || twoBytes) {
+      *to++ = static_cast<char>(ascii ? lead : latin);
+      pos += ascii ? 1 : 2;
       continue;
-    }
-    if ((lead == 0xC2 || lead == 0xC3) && pos + 1 < utf8.size()) {
-      const auto next = static_cast<unsigned char>(utf8[pos + 1]);
-      const unsigned c = (lead & 0x1Fu) << 6 | (next & 0x3Fu);
-      if ((next & 0xC0) == 0x80 && c >= 0xA0 && c <= 0xFE) {
-        *to++ = static_cast<char>(c);
-        pos += 2;
-        continue;
-      }
     }
     char32_t c = 0;
     if (!DecodeUtf8(utf8, pos, c)) throw Error(kErrInvalidArgument, "The text is not valid UTF-8.");
@@ -152,14 +148,16 @@ void AppendFromCp1252(std::string& out, std::string_view bytes) {
   char* to = out.data() + start;
   for (char b : bytes) {
     const auto code = static_cast<unsigned char>(b);
-    if (code < 0x80) {
-      *to++ = b;
-    } else if (code >= 0xA0) {
-      *to++ = static_cast<char>(0xC0 | code >> 6);
-      *to++ = static_cast<char>(0x80 | (code & 0x3F));
-    } else {
+    if (code >= 0x80 && code < 0xA0) {
       to = PutUtf8(to, kHighCodes[code - 0x80]);
+      continue;
     }
+    // ASCII takes one byte, 160 to 255 two: both bytes are written, and the
+    // end moves by one or two, without a branch that depends on which comes.
+    const bool ascii = code < 0x80;
+    to[0] = static_cast<char>(ascii ? code : (0xC0 | code >> 6));
+    to[1] = static_cast<char>(0x80 | (code & 0x3F));
+    to += ascii ? 1 : 2;
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
 }

@@ -22,12 +22,11 @@ constexpr std::size_t kAllChars = [] {
 }();
 constexpr std::size_t kBlocks = kAllChars / kAlphabetBlockChars;
 // The sealed message (nonce, ciphertext and tag) takes the first 16, 64 or
-// all alphabet blocks, the fewest its texts fit in; random characters of the
-// same alphabet fill the fields behind it. A file does not show which: it
-// shows every field full of such characters whatever the texts. The reader
-// tries the sizes in turn, and only the right one opens. So most records,
-// whose texts are short, cost a sixth or less of a full one to seal and
-// open. The filler is not authenticated: it holds nothing.
+// all alphabet blocks, the fewest its texts fit in, and the fields behind it
+// stay empty. A file shows only which of the three sizes a record takes,
+// never how long any text is. The reader tries the sizes in turn, and only
+// the right one opens. So most records, whose texts are short, cost a
+// tenth of a full one to seal, store and open.
 constexpr std::array<std::size_t, 3> kMessageBlocks = {16, 64, kBlocks};
 constexpr std::size_t kSealOverhead = kAeadNonceSize + kAeadTagSize;
 constexpr std::size_t PlainBytes(std::size_t blocks) { return blocks * kAlphabetBlockBytes - kSealOverhead; }
@@ -74,10 +73,8 @@ Fields SealFields(const Fields& plain, const SecretBytes& key, std::span<const s
   std::vector<std::uint8_t> sealed(nonce.begin(), nonce.end());
   const auto cipher = SealBytes(key, nonce, context, bytes);
   sealed.insert(sealed.end(), cipher.begin(), cipher.end());
-  std::vector<std::uint8_t> filler((kBlocks - blocks) * kAlphabetBlockBytes);
-  os::SecureRandomBytes(filler);
 
-  const std::string chars = ToFieldAlphabet(sealed) + ToFieldAlphabet(filler);
+  const std::string chars = ToFieldAlphabet(sealed);
   Fields texts;
   std::size_t from = 0;
   for (std::size_t f = 0; f < kFieldCount; ++f) {

@@ -16,9 +16,9 @@ extern const std::size_t kSealedFieldBytes;
 
 // Seals the six fields (UTF-8) together as one message under `key`, with a
 // fresh random nonce and `context` (the identity of the file the record
-// belongs to) as associated data, padded to one size whatever the texts, and
-// writes the result as six field texts of characters every field stores,
-// each as long as its field. A character that Windows-1252 cannot hold, or
+// belongs to) as associated data, padded to the smallest of three sizes it
+// fits in, and writes the result as characters every field stores, filling
+// the fields in order. A character that Windows-1252 cannot hold, or
 // fields that together exceed kSealedFieldBytes, are a kErrInvalidArgument
 // Error that says so.
 Fields SealFields(const Fields& plain, const SecretBytes& key, std::span<const std::uint8_t> context);

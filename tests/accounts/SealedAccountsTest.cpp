@@ -71,8 +71,8 @@ TEST_F(SealedAccountsTest, EveryChangedByteOfARecordIsRefusedByNumberOrChangesNo
     }
   }
   // At least the bytes of the short account's message (its first 256
-  // characters) and most of the salt; the random filler behind the message
-  // holds nothing.
+  // characters) and most of the salt; the empty fields behind the message
+  // hold nothing.
   EXPECT_GE(refused, 256);
 
   // The account window lists such a record by number and every other one as it was.

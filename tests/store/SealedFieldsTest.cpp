@@ -24,24 +24,36 @@ class SealedFields : public testing::Test {
   const std::vector<std::uint8_t> file_ = std::vector<std::uint8_t>(16, 0x5a);
 };
 
-// Whatever the texts, the sealed texts fill every field, so that a file does
-// not show how long any text is, and open to the same texts.
-TEST_F(SealedFields, EveryAccountRoundTripsAndFillsTheFieldsAlike) {
+// Whatever the texts, the sealed texts take one of three sizes, so that a
+// file does not show how long any text is, and open to the same texts.
+TEST_F(SealedFields, EveryAccountRoundTripsInOneOfThreeSizes) {
   const std::string accented = "J\xC3\xBCrgen \xE2\x82\xAC \xC3\xA9t\xC3\xA9";
-  const Fields cases[] = {
-      {"", "", "", "", "", ""},
-      {"Mail", "me", "s3cret", "mail.example.org", "me@example.org", "notes\r\nmore"},
-      {"  padded  ", accented, accented, "", "", std::string(3000, 'n')},
-      {std::string(100, 't'), std::string(100, 'u'), std::string(100, 'p'), std::string(200, 'w'),
-       std::string(200, 'e'), std::string(kSealedFieldBytes - 700, 'n')},
+  const struct {
+    Fields plain;
+    std::size_t chars;
+  } cases[] = {
+      {{"", "", "", "", "", ""}, 256},
+      {{"Mail", "me", "s3cret", "mail.example.org", "me@example.org", "notes\r\nmore"}, 256},
+      {{"Mail", "me", "s3cret", "", "", std::string(187, 'n')}, 256},
+      {{"Mail", "me", "s3cret", "", "", std::string(188, 'n')}, 1024},
+      {{"  padded  ", accented, accented, "", "", std::string(3000, 'n')}, 3696},
+      {{std::string(100, 't'), std::string(100, 'u'), std::string(100, 'p'), std::string(200, 'w'),
+        std::string(200, 'e'), std::string(kSealedFieldBytes - 700, 'n')},
+       3696},
   };
-  for (const auto& plain : cases) {
-    SCOPED_TRACE(plain[0]);
-    const Fields sealed = SealFields(plain, key_, file_);
-    for (std::size_t f = 0; f + 1 < kFieldCount; ++f) EXPECT_EQ(sealed[f].find(' '), std::string::npos);
-    EXPECT_EQ(OpenFields(sealed, key_, file_), plain);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plain[5].size());
+    const Fields sealed = SealFields(c.plain, key_, file_);
+    std::size_t chars = 0;
+    for (const auto& text : sealed) {
+      EXPECT_EQ(text.find(' '), std::string::npos);
+      chars += ToCp1252(text).size();
+    }
+    EXPECT_EQ(chars, c.chars);
+    EXPECT_EQ(OpenFields(sealed, key_, file_), c.plain);
   }
-  EXPECT_NE(SealFields(cases[1], key_, file_), SealFields(cases[1], key_, file_)) << "a fresh nonce each time";
+  const Fields mail = cases[1].plain;
+  EXPECT_NE(SealFields(mail, key_, file_), SealFields(mail, key_, file_)) << "a fresh nonce each time";
 }
 
 // The sealed texts pass through the store's own field cipher unchanged.
@@ -66,28 +78,20 @@ TEST_F(SealedFields, FieldsTooLongTogetherAreRefusedBeforeAnythingIsSealed) {
 }
 
 // A sealed record opens only with its key, in its file, and unchanged: every
-// character of its message changed in turn, another key or another file's
-// identity, and texts that are no sealed record are refused. The filler
-// behind a short account's message holds nothing: changed, it changes
-// nothing.
+// character changed in turn, another key or another file's identity, and
+// texts that are no sealed record are refused.
 TEST_F(SealedFields, OnlyTheUnchangedRecordOpensAndOnlyInItsFile) {
   const Fields plain = {"Bank", "me", "pw", "bank.example", "me@example.org", "pin 1234"};
   const Fields sealed = SealFields(plain, key_, file_);
-  // A short account's message takes the first 16 blocks of 16 characters.
-  constexpr std::size_t kMessageChars = 16 * 16;
-  std::size_t at = 0;
   for (std::size_t f = 0; f < kFieldCount; ++f) {
     const std::string chars = ToCp1252(sealed[f]);
-    for (std::size_t i = 0; i < chars.size(); ++i, ++at) {
+    for (std::size_t i = 0; i < chars.size(); ++i) {
       std::string changedChars = chars;
       changedChars[i] = changedChars[i] == '!' ? '"' : '!';
       Fields changed = sealed;
       changed[f].clear();
       AppendFromCp1252(changed[f], changedChars);
-      if (at < kMessageChars)
-        ASSERT_EQ(OpenFields(changed, key_, file_), std::nullopt) << "field " << f + 1 << ", character " << i;
-      else
-        ASSERT_EQ(OpenFields(changed, key_, file_), plain) << "field " << f + 1 << ", character " << i;
+      ASSERT_EQ(OpenFields(changed, key_, file_), std::nullopt) << "field " << f + 1 << ", character " << i;
     }
   }
   SecretBytes otherKey(32);
@@ -104,13 +108,15 @@ TEST_F(SealedFields, EveryMessageSizeOpensAndIsChecked) {
     const Fields plain = {"Bank", "me", "pw", "", "", std::string(notes, 'n')};
     const Fields sealed = SealFields(plain, key_, file_);
     EXPECT_EQ(OpenFields(sealed, key_, file_), plain);
-    // The last character of field 5 lies inside every message but the shortest.
+    // The last character of the message.
     Fields changed = sealed;
-    std::string chars = ToCp1252(sealed[4]);
+    std::size_t last = kFieldCount;
+    while (changed[last - 1].empty()) --last;
+    std::string chars = ToCp1252(sealed[last - 1]);
     chars.back() = chars.back() == '!' ? '"' : '!';
-    changed[4].clear();
-    AppendFromCp1252(changed[4], chars);
-    EXPECT_EQ(OpenFields(changed, key_, file_), notes > 150 ? std::nullopt : std::optional<Fields>(plain));
+    changed[last - 1].clear();
+    AppendFromCp1252(changed[last - 1], chars);
+    EXPECT_EQ(OpenFields(changed, key_, file_), std::nullopt);
   }
 }
 
