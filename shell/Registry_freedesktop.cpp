@@ -2,8 +2,9 @@
 // shared-mime-info package for the type, a desktop entry for its open
 // command, the default-application line in mimeapps.list, and the icon in the
 // user's icon theme. Each file is written only when its content would change,
-// and the MIME database is refreshed only when its package is newer than it,
-// so a registration that is in place costs a few small reads.
+// the MIME database is refreshed only when its package is newer than it, and
+// the icon theme's cache only when an icon changed, so a registration that is
+// in place costs a few small reads.
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -437,16 +438,23 @@ class FreedesktopRegistry : public Registry {
   }
 
   // Puts the icon's images into the user's icon theme under `iconName`; true
-  // when the theme has them.
+  // when the theme has them. The theme's cache is made anew when an image
+  // changed or the cache is missing: without one, Qt looks for every icon it
+  // shows (a file dialog shows many) in each of the theme's folders.
   bool InstallIcon(const std::string& value, const std::string& iconName) const {
     if (value.empty()) return false;
     const auto file = ReadFile(IconFile(value));
     if (!file) return false;
     const auto images = SquarePngImages(*file);
+    const fs::path theme = data_ / "icons" / "hicolor";
+    bool changed = false;
     for (const auto& [edge, png] : images) {
       const std::string size = std::to_string(edge) + "x" + std::to_string(edge);
-      WriteIfChanged(data_ / "icons" / "hicolor" / size / "mimetypes" / (iconName + ".png"), png);
+      changed = WriteIfChanged(theme / size / "mimetypes" / (iconName + ".png"), png) || changed;
     }
+    std::error_code ec;
+    if (!images.empty() && (changed || !fs::exists(theme / "icon-theme.cache", ec)))
+      Run({"gtk-update-icon-cache", "--force", "--ignore-theme-index", "--quiet", theme.string()});
     return !images.empty();
   }
 

@@ -134,6 +134,12 @@ TEST_F(DesktopRegistration, TheDesktopKnowsTheTypeItsIconAndItsProgram) {
   const QImage icon(QString::fromStdString(data_ / "icons/hicolor/256x256/mimetypes/application-x-klf-import.png"));
   EXPECT_EQ(icon.size(), QSize(256, 256));
   EXPECT_NE(ReadBytes(DesktopEntry()).find("\nIcon=application-x-klf-import\n"), std::string::npos);
+  if (QStandardPaths::findExecutable(QStringLiteral("gtk-update-icon-cache")).isEmpty()) return;
+  // Qt and GTK take the cache only when it is as new as the theme's folders.
+  const fs::path theme = data_ / "icons/hicolor";
+  const auto cached = fs::last_write_time(theme / "icon-theme.cache");
+  for (const char* folder : {".", "256x256", "256x256/mimetypes"})
+    EXPECT_GE(cached, fs::last_write_time(theme / folder)) << folder;
 }
 
 // How a file manager, a user's command or a desktop without a file manager
@@ -230,9 +236,12 @@ TEST_F(DesktopRegistration, TheLinkFollowsTheAppFolder) {
 
 TEST_F(DesktopRegistration, ARegistrationInPlaceWritesNothing) {
   ASSERT_TRUE(Register(app_ / "importer"));
-  const fs::path files[] = {data_ / "mime/packages/keyloft-klf-import.xml", DesktopEntry(), config_ / "mimeapps.list",
+  const fs::path files[] = {data_ / "mime/packages/keyloft-klf-import.xml",
+                            DesktopEntry(),
+                            config_ / "mimeapps.list",
                             data_ / "icons/hicolor/256x256/mimetypes/application-x-klf-import.png",
-                            data_ / "mime/mime.cache"};
+                            data_ / "mime/mime.cache",
+                            data_ / "icons/hicolor/icon-theme.cache"};
   const auto stamps = [&] {
     std::map<fs::path, std::pair<ino_t, std::int64_t>> s;
     for (const auto& f : files) {
@@ -247,7 +256,7 @@ TEST_F(DesktopRegistration, ARegistrationInPlaceWritesNothing) {
   EXPECT_EQ(stamps(), before);
 
   // Another app folder changes the desktop entry alone; the MIME database
-  // stays as it is.
+  // and the icon cache stay as they are.
   const fs::path moved = home_.path() / "moved";
   fs::create_directories(moved);
   ASSERT_TRUE(Register(MakeImporter(moved)));
@@ -255,6 +264,11 @@ TEST_F(DesktopRegistration, ARegistrationInPlaceWritesNothing) {
   for (const auto& f : files) EXPECT_EQ(after.at(f) == before.at(f), f != DesktopEntry()) << f;
   EXPECT_NE(ReadBytes(DesktopEntry()).find(moved.string()), std::string::npos);
   EXPECT_EQ(fs::status(DesktopEntry()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  // A registration made before there was an icon cache gets one.
+  fs::remove(data_ / "icons/hicolor/icon-theme.cache");
+  ASSERT_TRUE(Register(moved / "importer"));
+  EXPECT_TRUE(fs::exists(data_ / "icons/hicolor/icon-theme.cache"));
 }
 
 TEST_F(DesktopRegistration, MimeappsListKeepsItsOtherLines) {
