@@ -7,6 +7,11 @@
 // page-cache state of ReadIntoPageCache; the programs and Qt are in the
 // cache from the start of each before the timing, which also leaves the
 // file-type registration in place.
+//
+// And the opening of Export's file dialog in such a process, after that
+// registration (export_dialog, which prints its own time). Offscreen, Qt
+// takes no file icons from the icon theme, so this times the dialog itself;
+// the theme lookups that a desktop's platform theme adds are not in it.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -15,6 +20,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <sstream>
 
 #include "store/database.h"
 
@@ -40,6 +47,13 @@ struct Fixture {
     return app->Run(app->folder / keyloft::kVaultProgramFile, {}, {"KEYLOFT_QUIT_WHEN_SHOWN=1"}).has_value();
   }
   bool StartEmptyWindow() const { return app->Run(KEYLOFT_EMPTY_WINDOW, {}).has_value(); }
+  // The milliseconds the export dialog took to open; nothing when it failed.
+  std::optional<double> OpenExportDialog() const {
+    std::istringstream words(app->Run(KEYLOFT_EXPORT_DIALOG, {app->folder.string()}).value_or(""));
+    double ms = 0;
+    if (!(words >> ms)) return std::nullopt;
+    return ms;
+  }
 
   fs::path root;
   std::unique_ptr<AppFolder> app;
@@ -69,8 +83,21 @@ void StartEmptyWindow(benchmark::State& state) {
   Time(state, [](const Fixture& f) { return f.StartEmptyWindow(); });
 }
 
+void OpenExportDialog(benchmark::State& state) {
+  const auto& f = Shared();
+  for (auto _ : state) {
+    const auto ms = f.OpenExportDialog();
+    if (!ms) {
+      state.SkipWithError("export_dialog failed");
+      break;
+    }
+    state.SetIterationTime(*ms / 1e3);
+  }
+}
+
 BENCHMARK(StartEmptyWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(StartWith1001Users)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(OpenExportDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

@@ -77,8 +77,9 @@ ImportOutcome Importer::Import(const std::string& password) {
   if (!AddToEnd()) return ImportOutcome::Failed;
   messages.Show(std::string("You have successfully imported this user!") + kNewLine + "Keyloft will now start.",
                 kTitle);
-  const auto vault = db_.AppFolder() / kVaultProgramFile;
-  services_.programs.StartDetached(vault, vault.root_path());
+  // In the home folder, which the user may write: Export proposes the
+  // working folder.
+  services_.programs.StartDetached(db_.AppFolder() / kVaultProgramFile, os::HomeFolder());
   return ImportOutcome::Imported;
 }
 

@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QMessageBox>
 #include <QWidget>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -16,16 +18,27 @@
 namespace {
 
 // Ends the program as soon as the login window has been drawn for the first
-// time. Only the start-up benchmark (bench/startup_bench.cpp) asks for it,
-// with the environment variable KEYLOFT_QUIT_WHEN_SHOWN: it times the whole
-// process from its start to the login window on the screen.
+// time, and dismisses each message once it has been drawn, its text printed
+// on standard output, so that the program goes on as after a click on its
+// button. Asked for with the environment variable KEYLOFT_QUIT_WHEN_SHOWN by
+// the start-up benchmark (bench/startup_bench.cpp), which times the whole
+// process from its start to the login window on the screen, and by the tests
+// that start the program as a user does.
 class QuitWhenLoginDrawn : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Paint || quitting_) return false;
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window()->objectName() == QLatin1String("frmLogin")) {
+    if (widget == nullptr) return false;
+    if (auto* box = qobject_cast<QMessageBox*>(widget->window())) {
+      if (box->property(kDismissed).toBool()) return false;
+      box->setProperty(kDismissed, true);
+      std::printf("%s\n", box->text().toUtf8().constData());
+      std::fflush(stdout);
+      // After this paint and the rest of the box's.
+      QMetaObject::invokeMethod(box, &QDialog::reject, Qt::QueuedConnection);
+    } else if (widget->window()->objectName() == QLatin1String("frmLogin")) {
       quitting_ = true;
       // After this paint and the rest of the window's.
       QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -34,6 +47,7 @@ class QuitWhenLoginDrawn : public QObject {
   }
 
  private:
+  static constexpr char kDismissed[] = "keyloftDismissed";
   bool quitting_ = false;
 };
 

@@ -119,6 +119,9 @@ void RemoveFile(const std::filesystem::path& path);
 // The folder that holds the running program; an Error when the system cannot
 // tell.
 std::filesystem::path ProgramFolder();
+// The user's home folder (on Windows the profile folder), where a program
+// started for the user works; empty when the system cannot tell.
+std::filesystem::path HomeFolder();
 // Fills the buffer from the operating system's secure random source.
 void SecureRandomBytes(std::span<std::uint8_t> buffer);
 

@@ -1,6 +1,7 @@
 #include "platform/OsFile.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -361,6 +363,13 @@ std::filesystem::path ProgramFolder() {
   const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) throw Error(kErrPathNotFound, "Cannot find the folder of the running program: " + ec.message());
   return program.parent_path();
+}
+
+std::filesystem::path HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home == '/') return home;
+  const passwd* user = ::getpwuid(::getuid());
+  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
 }
 
 void SecureRandomBytes(std::span<std::uint8_t> buffer) {

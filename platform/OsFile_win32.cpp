@@ -20,6 +20,7 @@
 // These need the types of <windows.h>.
 #include <bcrypt.h>
 #include <sddl.h>
+#include <shlobj.h>
 
 namespace keyloft::os {
 namespace {
@@ -391,6 +392,14 @@ std::filesystem::path ProgramFolder() {
     }
     name.resize(name.size() * 2);
   }
+}
+
+std::filesystem::path HomeFolder() {
+  PWSTR folder = nullptr;
+  std::filesystem::path home;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &folder))) home = folder;
+  CoTaskMemFree(folder);
+  return home;
 }
 
 void SecureRandomBytes(std::span<std::uint8_t> buffer) {

@@ -2,7 +2,11 @@
 # Brings a fresh Debian machine everything Keyloft needs to build, run and test.
 # With --windows, also what the Windows cross-build and its run under Wine
 # need (the test command asks for it; building and running Keyloft does not).
-# python3 reads the benchmarks' results for scripts/bench.sh.
+# python3 reads the benchmarks' results for scripts/bench.sh. The desktop
+# tools let the ".klf" registration be tested as desktops use it:
+# gtk-update-icon-cache builds the icon cache that the registration refreshes,
+# and libfile-mimeinfo-perl is how xdg-open without a known desktop finds a
+# file's type.
 # Safe to run again: installed packages are left as they are.
 set -euo pipefail
 source "$(dirname "$0")/clang.sh"
@@ -13,7 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libgcrypt20-dev
   fonts-dejavu-core
   clang-$clang_version libclang-rt-$clang_version-dev llvm-$clang_version clang-format-$clang_version
-  shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin dbus-daemon
+  shared-mime-info xdg-utils libfile-mimeinfo-perl desktop-file-utils libglib2.0-bin gtk-update-icon-cache dbus-daemon
   python3
 )
 if [ "${1:-}" = "--windows" ]; then

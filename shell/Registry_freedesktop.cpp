@@ -2,14 +2,16 @@
 // shared-mime-info package for the type, a desktop entry for its open
 // command, the default-application line in mimeapps.list, and the icon in the
 // user's icon theme. Each file is written only when its content would change,
-// and the MIME database is refreshed only when its package is newer than it,
-// so a registration that is in place costs a few small reads.
+// the MIME database is refreshed only when its package is newer than it, and
+// the icon theme's cache only when an icon changed, so a registration that is
+// in place costs a few small reads.
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/OsFile.h"
@@ -56,6 +59,15 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A fresh name beside `path` for what is to replace it in one step.
+fs::path TempNameBeside(const fs::path& path) {
+  std::uint8_t random[8];
+  os::SecureRandomBytes(random);
+  std::string suffix;
+  for (std::uint8_t b : random) suffix += "0123456789abcdef"[b % 16];
+  return path.parent_path() / ("." + path.filename().string() + "." + suffix + ".tmp");
+}
+
 // Puts `content` into the file unless it holds it already, through a fresh
 // file in the same folder that replaces the old one in one step, so a reader
 // never sees half a file. A replaced file keeps its permissions, and a link
@@ -66,11 +78,7 @@ bool WriteIfChanged(const fs::path& name, const std::string& content) {
   const auto old = ReadFile(path);
   if (old == content) return false;
   fs::create_directories(path.parent_path());
-  std::uint8_t random[8];
-  os::SecureRandomBytes(random);
-  std::string suffix;
-  for (std::uint8_t b : random) suffix += "0123456789abcdef"[b % 16];
-  const fs::path temp = path.parent_path() / ("." + path.filename().string() + "." + suffix + ".tmp");
+  const fs::path temp = TempNameBeside(path);
   try {
     {
       os::File file(temp, os::File::Access::CreateNew);
@@ -85,6 +93,22 @@ bool WriteIfChanged(const fs::path& name, const std::string& content) {
     throw;
   }
   return true;
+}
+
+// Makes `link` a symbolic link to `target` unless it is one already; a link
+// that points elsewhere is replaced in one step.
+void LinkIfChanged(const fs::path& link, const fs::path& target) {
+  std::error_code ec;
+  if (fs::read_symlink(link, ec) == target) return;
+  fs::create_directories(link.parent_path());
+  const fs::path temp = TempNameBeside(link);
+  try {
+    fs::create_symlink(target, temp);
+    fs::rename(temp, link);
+  } catch (...) {
+    fs::remove(temp, ec);
+    throw;
+  }
 }
 
 // Lower-case letters and digits, with a "-" for every run of other characters.
@@ -155,15 +179,31 @@ std::vector<std::string> CommandWords(const std::string& command) {
   return words;
 }
 
-// The Exec line of the open command: the file placeholder "%1" becomes the
-// one-file field code, every other word is quoted with the characters that
-// desktop entries reserve inside quotes escaped, and a literal "%" doubled.
-std::string ExecLine(const std::string& command) {
+// Whether a word of a command reaches every launcher as it is, without
+// quotes: letters, digits and "/._-+,@:=". Launchers that read the command
+// as a shell would (the generic xdg-open) split it at blanks and keep quote
+// marks as part of a word, so only such a word runs everywhere.
+bool Plain(const std::string& word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 128 || std::isalnum(u) != 0 || std::string_view("/._-+,@:=").find(c) != std::string_view::npos;
+  });
+}
+
+// The Exec line of the open command's words: the file placeholder "%1"
+// becomes the one-file field code, a plain word stays as it is, and any
+// other word is quoted with the characters that desktop entries reserve
+// inside quotes escaped, and a literal "%" doubled.
+std::string ExecLine(const std::vector<std::string>& words) {
   std::string exec;
-  for (const std::string& word : CommandWords(command)) {
+  for (const std::string& word : words) {
     if (!exec.empty()) exec += ' ';
     if (word == "%1") {
       exec += "%f";
+      continue;
+    }
+    if (Plain(word)) {
+      exec += word;
       continue;
     }
     exec += '"';
@@ -360,8 +400,10 @@ class FreedesktopRegistry : public Registry {
     const bool hasIcon = InstallIcon(entry.icon, iconName);
     if (entry.command.empty()) return;
 
-    std::string desktop = "[Desktop Entry]\nType=Application\nName=" + EntryEscaped(className) +
-                          "\nExec=" + ExecLine(entry.command) + "\n";
+    std::vector<std::string> words = CommandWords(entry.command);
+    if (!words.empty()) words.front() = LaunchPath(className, words.front());
+    std::string desktop =
+        "[Desktop Entry]\nType=Application\nName=" + EntryEscaped(className) + "\nExec=" + ExecLine(words) + "\n";
     if (hasIcon) desktop += "Icon=" + iconName + "\n";
     desktop += "MimeType=" + type + ";\nNoDisplay=true\nTerminal=false\n";
     WriteIfChanged(data_ / "applications" / DesktopId(className), desktop);
@@ -380,17 +422,39 @@ class FreedesktopRegistry : public Registry {
     Run({"update-mime-database", folder.string()});
   }
 
+  // The program as the desktop entry names it: its own path when that is
+  // plain, otherwise a link to it under the data folder, named for the class
+  // and the program, when the link's path is plain. A link that a plain
+  // path no longer needs goes.
+  std::string LaunchPath(const std::string& className, const std::string& program) const {
+    const fs::path link = data_ / "keyloft" / Slug(className) / fs::path(program).filename();
+    if (Plain(program) || !Plain(link.string())) {
+      std::error_code ec;
+      fs::remove(link, ec);
+      return program;
+    }
+    LinkIfChanged(link, program);
+    return link.string();
+  }
+
   // Puts the icon's images into the user's icon theme under `iconName`; true
-  // when the theme has them.
+  // when the theme has them. The theme's cache is made anew when an image
+  // changed or the cache is missing: without one, Qt looks for every icon it
+  // shows (a file dialog shows many) in each of the theme's folders.
   bool InstallIcon(const std::string& value, const std::string& iconName) const {
     if (value.empty()) return false;
     const auto file = ReadFile(IconFile(value));
     if (!file) return false;
     const auto images = SquarePngImages(*file);
+    const fs::path theme = data_ / "icons" / "hicolor";
+    bool changed = false;
     for (const auto& [edge, png] : images) {
       const std::string size = std::to_string(edge) + "x" + std::to_string(edge);
-      WriteIfChanged(data_ / "icons" / "hicolor" / size / "mimetypes" / (iconName + ".png"), png);
+      changed = WriteIfChanged(theme / size / "mimetypes" / (iconName + ".png"), png) || changed;
     }
+    std::error_code ec;
+    if (!images.empty() && (changed || !fs::exists(theme / "icon-theme.cache", ec)))
+      Run({"gtk-update-icon-cache", "--force", "--ignore-theme-index", "--quiet", theme.string()});
     return !images.empty();
   }
 

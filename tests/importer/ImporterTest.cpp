@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "login/Login.h"
 #include "login/UserManagement.h"
 #include "login/UserTable.h"
@@ -14,6 +16,9 @@
 #include "tests/support/Locked.h"
 #include "tests/support/OtherKeyTables.h"
 #include "tests/support/SealedUser.h"
+#ifndef _WIN32
+#include "tests/support/TempHome.h"
+#endif
 
 namespace keyloft::importer {
 namespace {
@@ -163,6 +168,13 @@ TEST_P(ImporterKinds, OneWrongPasswordEndsTheTryWithNothingWritten) {
 }
 
 TEST_P(ImporterKinds, TheRightPasswordImportsThenTellsThenStartsKeyloft) {
+  // KLFVAULT works in the user's home folder, which the user may write.
+#ifdef _WIN32
+  const fs::path home = _wgetenv(L"USERPROFILE");
+#else
+  const test::TempHome temp;
+  const fs::path home = temp.path();
+#endif
   MakeUsers(2);
   const auto exported = Exported("ann", GetParam());
   ASSERT_TRUE(StartUpWith(exported));
@@ -175,7 +187,7 @@ TEST_P(ImporterKinds, TheRightPasswordImportsThenTellsThenStartsKeyloft) {
   EXPECT_EQ(started.messagesBefore, 1u) << "the message comes first";
   EXPECT_EQ(started.program.parent_path(), app_.path());
   EXPECT_EQ(started.program.stem(), "KLFVAULT");
-  EXPECT_EQ(started.workingFolder, started.program.root_path());
+  EXPECT_EQ(started.workingFolder, home);
   EXPECT_EQ(db_.LoadLastUser(test::Locked(db_)), 2);
   EXPECT_EQ(ReadBytes(db_.UserFile(2)), ReadBytes(exported));
 }

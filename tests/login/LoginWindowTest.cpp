@@ -172,7 +172,7 @@ TEST_F(LoginWindow, LoadRegistersThisAppFolderWithTheDesktopOfTheTestHome) {
   const std::filesystem::path data = std::getenv("XDG_DATA_HOME");
   EXPECT_EQ(data.string().rfind(std::filesystem::temp_directory_path().string(), 0), 0u) << data;
   const std::string entry = test::ReadBytes(data / "applications" / "keyloft-klf-import.desktop");
-  EXPECT_NE(entry.find("\"" + app_.path().string() + "/importer\" %f"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nExec=" + app_.path().string() + "/importer %f\n"), std::string::npos) << entry;
 }
 
 TEST_F(LoginWindow, TheMenuFollowsThePlaceholderAndACreatedUserIsSelected) {

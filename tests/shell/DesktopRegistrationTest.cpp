@@ -9,6 +9,7 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -39,13 +40,20 @@ struct Ran {
 };
 
 // Runs a tool of the desktop with this process's environment, as a desktop
-// without a session of its own has it.
-Ran RunTool(const QString& program, const QStringList& arguments) {
+// without a session of its own has it, and `changes` on top: an empty value
+// removes the variable.
+Ran RunTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& changes = {}) {
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
   env.remove(QStringLiteral("DESKTOP_SESSION"));
+  for (const QString& name : changes.keys()) {
+    if (changes.value(name).isEmpty())
+      env.remove(name);
+    else
+      env.insert(name, changes.value(name));
+  }
   process.setProcessEnvironment(env);
   process.start(program, arguments);
   EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
@@ -108,7 +116,7 @@ class DesktopRegistration : public testing::Test {
   std::optional<std::string> oldConfig_;
 };
 
-TEST_F(DesktopRegistration, TheDesktopOpensTheTypeWithTheImporter) {
+TEST_F(DesktopRegistration, TheDesktopKnowsTheTypeItsIconAndItsProgram) {
   ASSERT_TRUE(Register(app_ / "importer"));
 
   const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.klf"), QMimeDatabase::MatchExtension);
@@ -123,26 +131,117 @@ TEST_F(DesktopRegistration, TheDesktopOpensTheTypeWithTheImporter) {
   const Ran validate = RunTool(QStringLiteral("desktop-file-validate"), {QString::fromStdString(DesktopEntry())});
   EXPECT_EQ(validate.exitCode, 0) << validate.out;
 
-  const fs::path exported = home_.path() / "my exports" / "ann's \"user\" $1 100%.klf";
-  fs::create_directories(exported.parent_path());
-  WriteBytes(exported, "user file");
-  const Ran launch = RunTool(QStringLiteral("gio"), {QStringLiteral("launch"), QString::fromStdString(DesktopEntry()),
-                                                     QString::fromStdString(exported)});
-  ASSERT_EQ(launch.exitCode, 0) << launch.out;
-  const fs::path arguments = home_.path() / "arguments";
-  for (int i = 0; i < 600 && !fs::exists(arguments); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(ReadBytes(arguments), exported.string() + "\n") << "one argument, the whole path";
-
   const QImage icon(QString::fromStdString(data_ / "icons/hicolor/256x256/mimetypes/application-x-klf-import.png"));
   EXPECT_EQ(icon.size(), QSize(256, 256));
   EXPECT_NE(ReadBytes(DesktopEntry()).find("\nIcon=application-x-klf-import\n"), std::string::npos);
+  if (QStandardPaths::findExecutable(QStringLiteral("gtk-update-icon-cache")).isEmpty()) return;
+  // Qt and GTK take the cache only when it is as new as the theme's folders.
+  const fs::path theme = data_ / "icons/hicolor";
+  const auto cached = fs::last_write_time(theme / "icon-theme.cache");
+  for (const char* folder : {".", "256x256", "256x256/mimetypes"})
+    EXPECT_GE(cached, fs::last_write_time(theme / folder)) << folder;
+}
+
+// How a file manager, a user's command or a desktop without a file manager
+// opens a ".klf" file, from an app folder whose path is plain or one that
+// holds blanks, quotes and characters a shell reserves.
+enum class Opener { GioLaunch, GioOpen, GenericXdgOpen };
+struct OpenCase {
+  Opener opener;
+  bool plainAppFolder;
+};
+
+class OpenedByTheDesktop : public DesktopRegistration, public testing::WithParamInterface<OpenCase> {
+ protected:
+  // Runs the opener on `file`; its exit code and output.
+  Ran Open(const fs::path& file) {
+    const QString path = QString::fromStdString(file);
+    switch (GetParam().opener) {
+      case Opener::GioLaunch:
+        return RunTool(QStringLiteral("gio"), {QStringLiteral("launch"), QString::fromStdString(DesktopEntry()), path});
+      case Opener::GioOpen: return RunTool(QStringLiteral("gio"), {QStringLiteral("open"), path});
+      case Opener::GenericXdgOpen: break;
+    }
+    // No desktop it knows, and a display, so that it looks for the type's
+    // default program rather than a web browser.
+    QProcessEnvironment env;
+    for (const char* name : {"KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID",
+                             "LXQT_SESSION_CONFIG", "DESKTOP", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"})
+      env.insert(QString::fromLatin1(name), QString());
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+    return RunTool(QStringLiteral("xdg-open"), {path}, env);
+  }
+};
+
+TEST_P(OpenedByTheDesktop, RunsTheImporterWithTheWholePath) {
+  const bool xdgOpen = GetParam().opener == Opener::GenericXdgOpen;
+  // The generic xdg-open finds the file's type with mimetype alone.
+  for (const char* tool : {xdgOpen ? "xdg-open" : "gio", xdgOpen ? "mimetype" : "gio"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
+  const fs::path app = GetParam().plainAppFolder ? home_.path() / "apps" / "Keyloft" : app_;
+  fs::create_directories(app);
+  ASSERT_TRUE(Register(MakeImporter(app)));
+  const std::string entry = ReadBytes(DesktopEntry());
+  const std::size_t exec = entry.find("\nExec=") + 6;
+  const std::size_t field = entry.find(" %f\n", exec);
+  ASSERT_NE(field, std::string::npos) << entry;
+  EXPECT_EQ(entry.substr(exec, field - exec).find_first_of("\"' "), std::string::npos)
+      << "a program path without quotes or blanks: " << entry;
+
+  const fs::path exported = home_.path() / "my exports" / "ann's \"user\" $1 100%.klf";
+  fs::create_directories(exported.parent_path());
+  WriteBytes(exported, "user file");
+  const Ran opened = Open(exported);
+  ASSERT_EQ(opened.exitCode, 0) << opened.out;
+  const fs::path arguments = home_.path() / "arguments";
+  for (int i = 0; i < 600 && !fs::exists(arguments); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(ReadBytes(arguments), exported.string() + "\n") << "one argument, the whole path";
+}
+
+std::string CaseName(const testing::TestParamInfo<OpenCase>& info) {
+  const char* names[] = {"GioLaunch", "GioOpen", "GenericXdgOpen"};
+  return std::string(names[static_cast<int>(info.param.opener)]) +
+         (info.param.plainAppFolder ? "_PlainAppFolder" : "_AppFolderWithBlanksAndQuotes");
+}
+
+INSTANTIATE_TEST_SUITE_P(AppFolders, OpenedByTheDesktop,
+                         testing::Values(OpenCase{Opener::GioLaunch, true}, OpenCase{Opener::GioLaunch, false},
+                                         OpenCase{Opener::GioOpen, true}, OpenCase{Opener::GioOpen, false},
+                                         OpenCase{Opener::GenericXdgOpen, true},
+                                         OpenCase{Opener::GenericXdgOpen, false}),
+                         CaseName);
+
+// A program path that needs quotes is named through a link under the data
+// folder, which each registration points at the app folder it comes from;
+// a plain path needs none, and the link goes.
+TEST_F(DesktopRegistration, TheLinkFollowsTheAppFolder) {
+  const fs::path link = data_ / "keyloft/klf-import/importer";
+  ASSERT_TRUE(Register(app_ / "importer"));
+  EXPECT_EQ(fs::read_symlink(link), app_ / "importer");
+  const std::string entry = ReadBytes(DesktopEntry());
+  EXPECT_NE(entry.find("\nExec=" + link.string() + " %f\n"), std::string::npos) << entry;
+
+  const fs::path other = home_.path() / "other (copy)";
+  fs::create_directories(other);
+  ASSERT_TRUE(Register(MakeImporter(other)));
+  EXPECT_EQ(fs::read_symlink(link), other / "importer");
+  EXPECT_EQ(ReadBytes(DesktopEntry()), entry);
+
+  const fs::path plain = home_.path() / "plain";
+  fs::create_directories(plain);
+  ASSERT_TRUE(Register(MakeImporter(plain)));
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_NE(ReadBytes(DesktopEntry()).find("\nExec=" + (plain / "importer").string() + " %f\n"), std::string::npos);
 }
 
 TEST_F(DesktopRegistration, ARegistrationInPlaceWritesNothing) {
   ASSERT_TRUE(Register(app_ / "importer"));
-  const fs::path files[] = {data_ / "mime/packages/keyloft-klf-import.xml", DesktopEntry(), config_ / "mimeapps.list",
+  const fs::path files[] = {data_ / "mime/packages/keyloft-klf-import.xml",
+                            DesktopEntry(),
+                            config_ / "mimeapps.list",
                             data_ / "icons/hicolor/256x256/mimetypes/application-x-klf-import.png",
-                            data_ / "mime/mime.cache"};
+                            data_ / "mime/mime.cache",
+                            data_ / "icons/hicolor/icon-theme.cache"};
   const auto stamps = [&] {
     std::map<fs::path, std::pair<ino_t, std::int64_t>> s;
     for (const auto& f : files) {
@@ -157,7 +256,7 @@ TEST_F(DesktopRegistration, ARegistrationInPlaceWritesNothing) {
   EXPECT_EQ(stamps(), before);
 
   // Another app folder changes the desktop entry alone; the MIME database
-  // stays as it is.
+  // and the icon cache stay as they are.
   const fs::path moved = home_.path() / "moved";
   fs::create_directories(moved);
   ASSERT_TRUE(Register(MakeImporter(moved)));
@@ -165,6 +264,11 @@ TEST_F(DesktopRegistration, ARegistrationInPlaceWritesNothing) {
   for (const auto& f : files) EXPECT_EQ(after.at(f) == before.at(f), f != DesktopEntry()) << f;
   EXPECT_NE(ReadBytes(DesktopEntry()).find(moved.string()), std::string::npos);
   EXPECT_EQ(fs::status(DesktopEntry()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  // A registration made before there was an icon cache gets one.
+  fs::remove(data_ / "icons/hicolor/icon-theme.cache");
+  ASSERT_TRUE(Register(moved / "importer"));
+  EXPECT_TRUE(fs::exists(data_ / "icons/hicolor/icon-theme.cache"));
 }
 
 TEST_F(DesktopRegistration, MimeappsListKeepsItsOtherLines) {
