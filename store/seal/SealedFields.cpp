@@ -24,9 +24,9 @@ constexpr std::size_t kBlocks = kAllChars / kAlphabetBlockChars;
 // The sealed message (nonce, ciphertext and tag) takes the first 16, 64 or
 // all alphabet blocks, the fewest its texts fit in, and the fields behind it
 // stay empty. A file shows only which of the three sizes a record takes,
-// never how long any text is. The reader tries the sizes in turn, and only
-// the right one opens. So most records, whose texts are short, cost a
-// tenth of a full one to seal, store and open.
+// never how long any text is; the reader takes the size from the number of
+// characters. So most records, whose texts are short, cost a tenth of a
+// full one to seal, store and open.
 constexpr std::array<std::size_t, 3> kMessageBlocks = {16, 64, kBlocks};
 constexpr std::size_t kSealOverhead = kAeadNonceSize + kAeadTagSize;
 constexpr std::size_t PlainBytes(std::size_t blocks) { return blocks * kAlphabetBlockBytes - kSealOverhead; }
@@ -87,36 +87,31 @@ Fields SealFields(const Fields& plain, const SecretBytes& key, std::span<const s
 
 std::optional<Fields> OpenFields(const Fields& sealed, const SecretBytes& key, std::span<const std::uint8_t> context) {
   std::string chars;
-  chars.reserve(kAllChars);
-  std::size_t converted = 0;
-  for (const std::size_t blocks : kMessageBlocks) {
-    const std::size_t needed = blocks * kAlphabetBlockChars;
-    // Only as many fields are converted as the message of this size needs.
-    try {
-      while (chars.size() < needed && converted < kFieldCount) chars += ToCp1252(sealed[converted++]);
-    } catch (const Error&) {
-      return std::nullopt;
-    }
-    if (chars.size() < needed) return std::nullopt;
-    const auto decoded = FromFieldAlphabet(std::string_view(chars).substr(0, needed));
-    if (!decoded) return std::nullopt;
-    const std::vector<std::uint8_t>& bytes = *decoded;
-    SecretBytes message(PlainBytes(blocks));
-    const std::span<const std::uint8_t, kAeadNonceSize> nonce(bytes.data(), kAeadNonceSize);
-    if (!OpenBytes(key, nonce, context, std::span(bytes).subspan(kAeadNonceSize), message.bytes())) continue;
-    const auto plain = message.bytes();
-    if (plain[0] != kVersion) return std::nullopt;
-    Fields fields;
-    std::size_t at = kHeaderBytes;
-    for (std::size_t f = 0; f < kFieldCount; ++f) {
-      const std::size_t size = plain[1 + 2 * f] | static_cast<std::size_t>(plain[2 + 2 * f]) << 8;
-      if (size > plain.size() - at) return std::nullopt;
-      AppendFromCp1252(fields[f], std::string_view(reinterpret_cast<const char*>(plain.data() + at), size));
-      at += size;
-    }
-    return fields;
+  try {
+    for (const auto& text : sealed) chars += ToCp1252(text);
+  } catch (const Error&) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  const auto size = std::find(kMessageBlocks.begin(), kMessageBlocks.end(), chars.size() / kAlphabetBlockChars);
+  if (chars.size() % kAlphabetBlockChars != 0 || size == kMessageBlocks.end()) return std::nullopt;
+  const std::size_t blocks = *size;
+  const auto decoded = FromFieldAlphabet(chars);
+  if (!decoded) return std::nullopt;
+  const std::vector<std::uint8_t>& bytes = *decoded;
+  SecretBytes message(PlainBytes(blocks));
+  const std::span<const std::uint8_t, kAeadNonceSize> nonce(bytes.data(), kAeadNonceSize);
+  if (!OpenBytes(key, nonce, context, std::span(bytes).subspan(kAeadNonceSize), message.bytes())) return std::nullopt;
+  const auto plain = message.bytes();
+  if (plain[0] != kVersion) return std::nullopt;
+  Fields fields;
+  std::size_t at = kHeaderBytes;
+  for (std::size_t f = 0; f < kFieldCount; ++f) {
+    const std::size_t length = plain[1 + 2 * f] | static_cast<std::size_t>(plain[2 + 2 * f]) << 8;
+    if (length > plain.size() - at) return std::nullopt;
+    AppendFromCp1252(fields[f], std::string_view(reinterpret_cast<const char*>(plain.data() + at), length));
+    at += length;
+  }
+  return fields;
 }
 
 }  // namespace keyloft::seal
