@@ -59,6 +59,7 @@ TEST_F(SealedAccountsTest, EveryChangedByteOfARecordIsRefusedByNumberOrChangesNo
   const std::string bytes = ReadBytes(UserFile());
 
   int refused = 0;
+  std::size_t refusedAt = 0;  // one byte whose change is refused
   for (std::size_t at = 2 * kRecordSize; at < 3 * kRecordSize; ++at) {
     SCOPED_TRACE(at);
     std::string changed = bytes.substr(2 * kRecordSize, kRecordSize);
@@ -67,6 +68,7 @@ TEST_F(SealedAccountsTest, EveryChangedByteOfARecordIsRefusedByNumberOrChangesNo
       EXPECT_EQ(shown_.Seal().Opened(Database::Decipher(changed).fields, 3), account2);
     } catch (const Error& e) {
       ++refused;
+      refusedAt = at;
       EXPECT_EQ(e.what(), seal::UnopenedRecordMessage(3));
     }
   }
@@ -77,7 +79,7 @@ TEST_F(SealedAccountsTest, EveryChangedByteOfARecordIsRefusedByNumberOrChangesNo
 
   // The account window lists such a record by number and every other one as it was.
   std::string damaged = bytes;
-  damaged[2 * kRecordSize + 100] = static_cast<char>(~damaged[2 * kRecordSize + 100]);
+  damaged[refusedAt] = static_cast<char>(~damaged[refusedAt]);
   {
     // Changed in place, as a file editor would: the file stays the one shown.
     std::fstream file(UserFile(), std::ios::in | std::ios::out | std::ios::binary);
