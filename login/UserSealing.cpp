@@ -53,9 +53,10 @@ Fields ReadSealableUser(Database& db, const std::filesystem::path& path) {
 
 void WriteSealed(const os::InstallationLock& held, Database& db, const std::filesystem::path& path,
                  const seal::OpenSeal& open) {
+  const seal::AeadKey key(open.dataKey);
   db.RewriteRecords(held, path, [&](std::int32_t r, Fields&& fields) {
     if (r == 1) return seal::SealedUserRecord(fields[kHintField - 1], fields[kUserNameField - 1], open.header);
-    return seal::SealFields(fields, open.dataKey, open.header.file);
+    return seal::SealFields(fields, key, open.header.file);
   });
 }
 

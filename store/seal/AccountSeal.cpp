@@ -13,12 +13,12 @@ std::string UnopenedRecordMessage(std::int32_t r) {
 }
 
 Fields AccountSeal::Stored(const Fields& plain) const {
-  return open_ ? SealFields(plain, open_->dataKey, open_->header.file) : plain;
+  return open_ ? SealFields(plain, *key_, open_->header.file) : plain;
 }
 
 Fields AccountSeal::Opened(const Fields& stored, std::int32_t r) const {
   if (!open_) return stored;
-  auto fields = OpenFields(stored, open_->dataKey, open_->header.file);
+  auto fields = OpenFields(stored, *key_, open_->header.file);
   if (!fields) throw Error(kErrInvalidFileFormat, UnopenedRecordMessage(r));
   return std::move(*fields);
 }

@@ -15,7 +15,7 @@ namespace keyloft::seal {
 class AccountSeal {
  public:
   AccountSeal() = default;  // classic
-  explicit AccountSeal(OpenSeal open) : open_(std::move(open)) {}
+  explicit AccountSeal(OpenSeal open) : open_(std::move(open)), key_(AeadKey(open_->dataKey)) {}
 
   bool Sealed() const { return open_.has_value(); }
   // The open seal of a sealed file.
@@ -33,10 +33,14 @@ class AccountSeal {
   RecordTexts Opened(RecordTexts&& stored, std::int32_t r) const;
 
   // Wipes the data key: the seal is classic from then on.
-  void Forget() { open_.reset(); }
+  void Forget() {
+    key_.reset();
+    open_.reset();
+  }
 
  private:
   std::optional<OpenSeal> open_;
+  std::optional<AeadKey> key_;  // the data key, set up for the records
 };
 
 // The message of an account record that a seal cannot open.

@@ -39,7 +39,7 @@ constexpr std::size_t kHeaderBytes = 1 + 2 * kFieldCount;
 
 const std::size_t kSealedFieldBytes = PlainBytes(kBlocks) - kHeaderBytes;
 
-Fields SealFields(const Fields& plain, const SecretBytes& key, std::span<const std::uint8_t> context) {
+Fields SealFields(const Fields& plain, const AeadKey& key, std::span<const std::uint8_t> context) {
   std::array<std::string, kFieldCount> stored;
   std::size_t total = 0;
   for (std::size_t f = 0; f < kFieldCount; ++f) {
@@ -85,7 +85,7 @@ Fields SealFields(const Fields& plain, const SecretBytes& key, std::span<const s
   return texts;
 }
 
-std::optional<Fields> OpenFields(const Fields& sealed, const SecretBytes& key, std::span<const std::uint8_t> context) {
+std::optional<Fields> OpenFields(const Fields& sealed, const AeadKey& key, std::span<const std::uint8_t> context) {
   std::string chars;
   try {
     for (const auto& text : sealed) chars += ToCp1252(text);

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "store/RecordTexts.h"
-#include "store/seal/SecretBytes.h"
+#include "store/seal/Aead.h"
 
 namespace keyloft::seal {
 
@@ -21,11 +21,11 @@ extern const std::size_t kSealedFieldBytes;
 // the fields in order. A character that Windows-1252 cannot hold, or
 // fields that together exceed kSealedFieldBytes, are a kErrInvalidArgument
 // Error that says so.
-Fields SealFields(const Fields& plain, const SecretBytes& key, std::span<const std::uint8_t> context);
+Fields SealFields(const Fields& plain, const AeadKey& key, std::span<const std::uint8_t> context);
 
 // The six fields that SealFields sealed into `sealed`; nothing when they
 // cannot be opened: another key or context, a changed character, or texts
 // that SealFields did not make.
-std::optional<Fields> OpenFields(const Fields& sealed, const SecretBytes& key, std::span<const std::uint8_t> context);
+std::optional<Fields> OpenFields(const Fields& sealed, const AeadKey& key, std::span<const std::uint8_t> context);
 
 }  // namespace keyloft::seal

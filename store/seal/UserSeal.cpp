@@ -52,7 +52,7 @@ SealHeader Wrap(const SecretBytes& dataKey, const std::array<std::uint8_t, 16>& 
   os::SecureRandomBytes(header.salt);
   os::SecureRandomBytes(header.nonce);
   const SecretBytes wrapping = DeriveArgon2id(password, header.salt, cost, kAeadKeySize);
-  const auto wrapped = SealBytes(wrapping, header.nonce, WrapContext(header), dataKey.bytes());
+  const auto wrapped = SealBytes(AeadKey(wrapping), header.nonce, WrapContext(header), dataKey.bytes());
   std::copy(wrapped.begin(), wrapped.end(), header.wrappedKey.begin());
   return header;
 }
@@ -77,7 +77,7 @@ std::optional<OpenSeal> Unseal(const SealHeader& header, std::string_view passwo
   const SecretBytes wrapping = DeriveArgon2id(password, header.salt, header.cost, kAeadKeySize);
   OpenSeal open;
   open.header = header;
-  if (!OpenBytes(wrapping, header.nonce, WrapContext(header), header.wrappedKey, open.dataKey.bytes()))
+  if (!OpenBytes(AeadKey(wrapping), header.nonce, WrapContext(header), header.wrappedKey, open.dataKey.bytes()))
     return std::nullopt;
   return open;
 }

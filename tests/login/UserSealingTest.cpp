@@ -239,7 +239,7 @@ TEST_F(UserSealing, ARecordThatDoesNotOpenStopsWritingClassic) {
       {"a record of another sealed file",
        [&](const Fields&) {
          const seal::OpenSeal other = seal::NewSeal(kPassword, kCheap);
-         return seal::SealFields(Account(2), other.dataKey, other.header.file);
+         return seal::SealFields(Account(2), seal::AeadKey(other.dataKey), other.header.file);
        }},
   };
   for (const auto& c : cases) {

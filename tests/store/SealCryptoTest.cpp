@@ -68,7 +68,8 @@ TEST(SealCrypto, Argon2idGivesThePublishedAnswers) {
 
 // RFC 8439 section 2.8.2.
 TEST(SealCrypto, ChaCha20Poly1305GivesThePublishedAnswerAndRefusesAnyChange) {
-  const SecretBytes key = Key(FromHex("808182838485868788898a8b8c8d8e8f909192939495969798999a9b9c9d9e9f"));
+  // One key serves every message below, as it serves every record of a file.
+  const AeadKey key(Key(FromHex("808182838485868788898a8b8c8d8e8f909192939495969798999a9b9c9d9e9f")));
   const auto nonceBytes = FromHex("070000004041424344454647");
   const std::span<const std::uint8_t, kAeadNonceSize> nonce(nonceBytes.data(), kAeadNonceSize);
   const auto associated = FromHex("50515253c0c1c2c3c4c5c6c7");
@@ -100,7 +101,7 @@ TEST(SealCrypto, ChaCha20Poly1305GivesThePublishedAnswerAndRefusesAnyChange) {
   otherNonce[11] ^= 0x01;
   EXPECT_FALSE(OpenBytes(key, std::span<const std::uint8_t, kAeadNonceSize>(otherNonce.data(), kAeadNonceSize),
                          associated, sealed, opened));
-  EXPECT_FALSE(OpenBytes(Key(std::vector<std::uint8_t>(32, 0x80)), nonce, associated, sealed, opened));
+  EXPECT_FALSE(OpenBytes(AeadKey(Key(std::vector<std::uint8_t>(32, 0x80))), nonce, associated, sealed, opened));
   EXPECT_FALSE(OpenBytes(key, nonce, associated, std::span(sealed).first(kAeadTagSize - 1), opened));
 }
 

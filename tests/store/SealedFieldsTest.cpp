@@ -17,10 +17,12 @@ namespace {
 
 class SealedFields : public testing::Test {
  protected:
-  SealedFields() {
-    for (std::size_t i = 0; i < key_.bytes().size(); ++i) key_.bytes()[i] = static_cast<std::uint8_t>(7 * i + 1);
+  static const SecretBytes& Keyed(SecretBytes& secret) {
+    for (std::size_t i = 0; i < secret.bytes().size(); ++i) secret.bytes()[i] = static_cast<std::uint8_t>(7 * i + 1);
+    return secret;
   }
-  SecretBytes key_{32};
+  SecretBytes secret_{32};
+  AeadKey key_{Keyed(secret_)};
   const std::vector<std::uint8_t> file_ = std::vector<std::uint8_t>(16, 0x5a);
 };
 
@@ -94,7 +96,7 @@ TEST_F(SealedFields, OnlyTheUnchangedRecordOpensAndOnlyInItsFile) {
       ASSERT_EQ(OpenFields(changed, key_, file_), std::nullopt) << "field " << f + 1 << ", character " << i;
     }
   }
-  SecretBytes otherKey(32);
+  const AeadKey otherKey{SecretBytes(32)};
   EXPECT_EQ(OpenFields(sealed, otherKey, file_), std::nullopt);
   EXPECT_EQ(OpenFields(sealed, key_, std::vector<std::uint8_t>(16, 0x5b)), std::nullopt);
   EXPECT_EQ(OpenFields(plain, key_, file_), std::nullopt);
