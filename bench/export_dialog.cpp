@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "bench/Drawn.h"
+#include "bench/LoginShown.h"
 #include "klfvault/KlfVault.h"
 #include "platform/Error.h"
 #include "platform/OsFile.h"
@@ -62,18 +62,8 @@ int main(int argc, char** argv) {
   keyloft::QtServices desktop;
   keyloft::KlfVault vault(appFolder, desktop.services());
 
-  QWidget* login = nullptr;
-  bool shown = false;
-  const bool loginDrawn = keyloft::bench::DoUntilDrawn([&] { shown = vault.ShowLogin(); },
-                                                       [&](const QWidget& painted) {
-                                                         if (painted.window()->objectName() != "frmLogin") return false;
-                                                         login = painted.window();
-                                                         return true;
-                                                       });
-  if (!shown || !loginDrawn) {
-    std::fprintf(stderr, "the login window was not drawn\n");
-    return 1;
-  }
+  QWidget* login = keyloft::bench::ShowLoginDrawn(vault);
+  if (!login) return 1;
   DialogDrawn watch;
   app.installEventFilter(&watch);
   const auto chosen = std::chrono::steady_clock::now();

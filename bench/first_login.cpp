@@ -19,6 +19,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/Drawn.h"
+#include "bench/LoginShown.h"
 #include "klfvault/KlfVault.h"
 #include "platform/Error.h"
 #include "platform/qt/QtServices.h"
@@ -55,18 +56,8 @@ int main(int argc, char** argv) {
   keyloft::QtServices desktop;
   keyloft::KlfVault vault(appFolder, desktop.services());
 
-  QWidget* login = nullptr;
-  bool shown = false;
-  const bool loginDrawn = keyloft::bench::DoUntilDrawn([&] { shown = vault.ShowLogin(); },
-                                                       [&](const QWidget& painted) {
-                                                         if (painted.window()->objectName() != "frmLogin") return false;
-                                                         login = painted.window();
-                                                         return true;
-                                                       });
-  if (!shown || !loginDrawn) {
-    std::fprintf(stderr, "the login window was not drawn\n");
-    return 1;
-  }
+  QWidget* login = keyloft::bench::ShowLoginDrawn(vault);
+  if (!login) return 1;
   login->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("password"));
   auto* press = login->findChild<QPushButton*>(QStringLiteral("cmdLogin"));
 

@@ -106,15 +106,22 @@ void SafeCopy(benchmark::State& state) {
   }
 }
 
-void DeleteRecord2(benchmark::State& state) {
+// Times `change(lock, db, file)` on a fresh copy of the original user file,
+// read into the page cache, under the installation lock.
+template <typename Change>
+void TimeOnFreshCopy(benchmark::State& state, Change change) {
   auto& f = Shared();
   const fs::path target = f.db.UserFile(0);
   for (auto _ : state) {
     Fixture::Copy(f.original, target);
     ReadIntoPageCache(target);
     const keyloft::os::InstallationLock lock(f.db.DbFolder());
-    state.SetIterationTime(SecondsOf([&] { f.db.DeleteRecord(lock, target, 2); }));
+    state.SetIterationTime(SecondsOf([&] { change(lock, f.db, target); }));
   }
+}
+
+void DeleteRecord2(benchmark::State& state) {
+  TimeOnFreshCopy(state, [](const auto& lock, auto& db, const fs::path& file) { db.DeleteRecord(lock, file, 2); });
 }
 
 void ReplaceRecord2(benchmark::State& state) {
@@ -135,14 +142,8 @@ void ReplaceRecord2(benchmark::State& state) {
 // Sealing a classic user: one key derivation at the costs a new seal gets,
 // every account sealed, the file rewritten through one rename.
 void SealUser(benchmark::State& state) {
-  auto& f = Shared();
-  const fs::path target = f.db.UserFile(0);
-  for (auto _ : state) {
-    Fixture::Copy(f.original, target);
-    ReadIntoPageCache(target);
-    const keyloft::os::InstallationLock lock(f.db.DbFolder());
-    state.SetIterationTime(SecondsOf([&] { keyloft::SealUserFile(lock, f.db, target); }));
-  }
+  TimeOnFreshCopy(state,
+                  [](const auto& lock, auto& db, const fs::path& file) { keyloft::SealUserFile(lock, db, file); });
 }
 
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);

@@ -138,6 +138,28 @@ void ListNewUser(LoginContext& context, std::int32_t n, std::string name, UserTa
   context.table.Set(n, std::move(slot));
 }
 
+PasswordTry TryPassword(LoginContext& context, std::int32_t user, const std::string& password, const char* title) {
+  WaitCursorScope wait(context.services.waitCursor);
+  const auto file = context.db.UserFile(user);
+  Fields record;
+  if (!IfStillShown(file, context.table.at(user).identity, {},
+                    [&](const os::InstallationLock&) { record = context.db.ReadRecord(file, 1).fields; })) {
+    UsersChangedElsewhere(context, title);
+    return {PasswordTry::Kind::ChangedElsewhere, {}};
+  }
+  const std::string& name = context.list.entries().at(static_cast<std::size_t>(user));
+  PasswordTry tried{PasswordTry::Kind::Wrong, {}};
+  context.services.background.Run(context.wrongPasswords.PauseBefore(name),
+                                  [&] { tried.seal = CheckPassword(record, password); });
+  if (tried.seal) {
+    tried.kind = PasswordTry::Kind::Right;
+    context.wrongPasswords.Right(name);
+  } else {
+    context.wrongPasswords.Wrong(name);
+  }
+  return tried;
+}
+
 LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
   auto& list = context.list;
   if (list.holdsPlaceholder() || list.selected() < 0) {
@@ -159,20 +181,9 @@ LoginOutcome LoginNow(LoginContext& context, const std::string& password) {
   const auto file = context.db.UserFile(user);
   std::optional<seal::AccountSeal> seal;
   try {
-    WaitCursorScope wait(context.services.waitCursor);
-    Fields record;
-    if (!IfStillShown(file, slot.identity, {},
-                      [&](const os::InstallationLock&) { record = context.db.ReadRecord(file, 1).fields; })) {
-      UsersChangedElsewhere(context, "Login");
-      return {LoginOutcome::Kind::ChangedElsewhere};
-    }
-    const std::string& name = list.entries().at(static_cast<std::size_t>(user));
-    context.services.background.Run(context.wrongPasswords.PauseBefore(name),
-                                    [&] { seal = CheckPassword(record, password); });
-    if (seal)
-      context.wrongPasswords.Right(name);
-    else
-      context.wrongPasswords.Wrong(name);
+    PasswordTry tried = TryPassword(context, user, password, "Login");
+    if (tried.kind == PasswordTry::Kind::ChangedElsewhere) return {LoginOutcome::Kind::ChangedElsewhere};
+    seal = std::move(tried.seal);
   } catch (const std::exception& e) {
     context.services.messages.ShowFailure("The user file cannot be read: ", e, "Login");
     return {LoginOutcome::Kind::Refused};

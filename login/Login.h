@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,18 @@ struct LoginOutcome {
   UserIdentity identity{};   // record 1 of the user file whose password was checked
   seal::AccountSeal seal{};  // what the user's accounts are kept under, once logged in
 };
+
+// A password typed for user `user`, checked against the user's file read
+// afresh under the lock, after the pause that wrong passwords for the user
+// have earned, through BackgroundWork; the try is counted. ChangedElsewhere:
+// the file is no longer the one listed, and the users have been loaded anew
+// after a message titled `title`. A file that cannot be read is an Error.
+struct PasswordTry {
+  enum class Kind { Right, Wrong, ChangedElsewhere };
+  Kind kind;
+  std::optional<seal::AccountSeal> seal;  // when Right: what the user's accounts are kept under
+};
+PasswordTry TryPassword(LoginContext& context, std::int32_t user, const std::string& password, const char* title);
 
 // The password hint of the selected user, trimmed; empty while the list holds
 // the placeholder entry.

@@ -2,7 +2,6 @@
 
 #include "login/ExportName.h"
 #include "login/Login.h"
-#include "login/PasswordCheck.h"
 #include "login/UserFileCopy.h"
 #include "login/UserFolder.h"
 #include "login/UserInstall.h"
@@ -40,31 +39,20 @@ DeleteOutcome DeleteUser(LoginContext& context, const std::string& password) {
   // A file that cannot be read has no password to check; both questions say so.
   const bool unreadable = !slot.unreadable.empty();
   if (!unreadable) {
-    const auto file = context.db.UserFile(p);
-    const std::string& name = context.list.entries().at(static_cast<std::size_t>(p));
-    bool right = false;
+    PasswordTry::Kind tried = PasswordTry::Kind::Wrong;
     try {
-      WaitCursorScope wait(context.services.waitCursor);
-      Fields record;
-      if (!IfStillShown(file, slot.identity, {},
-                        [&](const os::InstallationLock&) { record = context.db.ReadRecord(file, 1).fields; })) {
-        UsersChangedElsewhere(context, "Delete User");
-        return DeleteOutcome::ChangedElsewhere;
-      }
-      context.services.background.Run(context.wrongPasswords.PauseBefore(name),
-                                      [&] { right = CheckPassword(record, password).has_value(); });
+      tried = TryPassword(context, p, password, "Delete User").kind;
     } catch (const std::exception& e) {
       messages.ShowFailure("The user file cannot be read: ", e, "Delete User");
       return DeleteOutcome::Kept;
     }
-    if (!right) {
-      context.wrongPasswords.Wrong(name);
+    if (tried == PasswordTry::Kind::ChangedElsewhere) return DeleteOutcome::ChangedElsewhere;
+    if (tried == PasswordTry::Kind::Wrong) {
       messages.Show(std::string("You have entered an incorrect password!") + kNewLine +
                         "Please fill in the correct password to delete this user.",
                     "Delete User");
       return DeleteOutcome::WrongPassword;
     }
-    context.wrongPasswords.Right(name);
   }
   const std::string unchecked =
       unreadable ? std::string("Its user file cannot be read, so its password cannot be checked.") + kNewLine : "";
