@@ -15,6 +15,7 @@
 #include "tests/support/AppFolder.h"
 #include "tests/support/CheapSeal.h"
 #include "tests/support/Locked.h"
+#include "tests/support/StoreReads.h"
 
 namespace keyloft::test {
 
@@ -42,13 +43,7 @@ class LoginFixture : public testing::Test {
   }
 
   // The names in the `db` folder but the installation lock's, sorted.
-  std::vector<std::string> DbFiles() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(db_.DbFolder()))
-      if (entry.path().filename() != os::kLockFileName) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> DbFiles() const { return DbFileNames(db_); }
 
   std::vector<std::string> Entries() const { return context_.list.entries(); }
   const std::string& LastMessage() const { return fakes_.messages.shown.back().text; }

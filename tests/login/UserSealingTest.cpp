@@ -94,15 +94,6 @@ class UserSealing : public testing::Test {
     return opened;
   }
 
-  // The names in the `db` folder but the lock file's, sorted.
-  std::vector<std::string> DbNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(db_.DbFolder()))
-      if (entry.path().filename() != os::kLockFileName) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   test::TempFolder folder_;
   Database db_;
 };
@@ -143,7 +134,7 @@ TEST_F(UserSealing, ASealedFileOpensOnlyWithThePasswordAndWritesBackClassic) {
     std::vector<Fields> classic = c.accounts;
     classic.insert(classic.begin(), UserRecordFields("alice", "new pw", "my hint"));
     EXPECT_EQ(Stored(path), classic);
-    EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
+    EXPECT_EQ(test::DbFileNames(db_), std::vector<std::string>{"0"});
   }
 }
 
@@ -219,7 +210,7 @@ TEST_F(UserSealing, ARefusalLeavesTheFileAsItWas) {
       for (const auto& part : c.said) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
     }
     EXPECT_TRUE(ReadBytes(path) == before);
-    EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
+    EXPECT_EQ(test::DbFileNames(db_), std::vector<std::string>{"0"});
   }
 }
 
@@ -256,7 +247,7 @@ TEST_F(UserSealing, ARecordThatDoesNotOpenStopsWritingClassic) {
       EXPECT_EQ(e.what(), seal::UnopenedRecordMessage(3));
     }
     EXPECT_TRUE(ReadBytes(path) == before);
-    EXPECT_EQ(DbNames(), std::vector<std::string>{"0"});
+    EXPECT_EQ(test::DbFileNames(db_), std::vector<std::string>{"0"});
   }
 }
 

@@ -45,13 +45,7 @@ class Store : public testing::Test {
   }
 
   // The names in the `db` folder but the lock file's, sorted.
-  std::vector<std::string> DbNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(db_.DbFolder()))
-      if (entry.path().filename() != os::kLockFileName) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> DbNames() const { return test::DbFileNames(db_); }
 
   TempFolder folder_;
   Database db_;
