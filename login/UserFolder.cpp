@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "login/UserTable.h"
@@ -36,10 +38,13 @@ bool IsGapless(const std::vector<std::int32_t>& numbers) {
 
 // True for a file of at least one record whose length is not a whole number
 // of records.
-bool EndsInPartialRecord(const std::filesystem::path& file) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  return !ec && size >= static_cast<std::uintmax_t>(kRecordSize) && size % kRecordSize != 0;
+bool EndsInPartialRecord(std::int64_t size) { return size >= kRecordSize && size % kRecordSize != 0; }
+
+// The user read as `identity`, with `record1` as its first bytes.
+ReadUser UserFrom(UserIdentity identity, const std::string& record1) {
+  ReadUser read{std::move(identity), std::nullopt};
+  if (record1.size() == kRecordSize) read.user = Database::Decipher(record1);
+  return read;
 }
 
 // Gives the numbers of the user files afterwards.
@@ -83,9 +88,7 @@ void RemoveStaleAppFolderTempFiles(const Database& db) {
 // Files that an earlier version made readable by the group and others, or
 // that were made before an administrator shared the `db` folder, get the
 // permissions that its sharing asks for. Only this account's own files change.
-void SetSharingOfOwnFiles(const Database& db, const std::vector<std::int32_t>& numbers) {
-  const os::Sharing sharing = os::SharingOf(db.DbFolder());
-  for (const std::int32_t n : numbers) os::SetFileSharing(db.UserFile(n), sharing);
+void SetSharingOfSettingFiles(const Database& db, os::Sharing sharing) {
   os::SetFileSharing(db.IdFile(), sharing);
   os::SetFileSharing(db.AppFolder() / kOptionsFileName, sharing);
   os::SetFileSharing(db.AppFolder() / kKeyTableFileName, sharing);
@@ -100,22 +103,31 @@ std::int32_t CountUserFiles(const Database& db) {
   return count;
 }
 
-void TidyUserFolder(const os::InstallationLock& held, Database& db) {
+std::vector<ReadUser> TidyUserFolder(const os::InstallationLock& held, Database& db) {
   os::RemoveStaleTempFiles(db.DbFolder());
   RemoveStaleAppFolderTempFiles(db);
   const std::vector<std::int32_t> numbers = db.UserFileNumbers();
-  SetSharingOfOwnFiles(db, numbers);
-  if (IsGapless(numbers)) {
-    // Every number up to the last is taken, so no file moves, and only a
-    // file that ends in part of a record has to be told from a stray one,
-    // which is never cut: after a clean run, no user file is read here.
-    for (const std::int32_t n : numbers) {
-      const auto file = db.UserFile(n);
-      if (EndsInPartialRecord(file) && Database::IsRecordFile(file)) Database::CutPartialRecord(held, file);
-    }
-    return;
+  const os::Sharing sharing = os::SharingOf(db.DbFolder());
+  SetSharingOfSettingFiles(db, sharing);
+  if (!IsGapless(numbers)) {
+    for (const std::int32_t n : numbers) os::SetFileSharing(db.UserFile(n), sharing);
+    for (std::int32_t n : CloseNumberingGaps(held, db, numbers)) Database::CutPartialRecord(held, db.UserFile(n));
+    return ReadUsers(db);
   }
-  for (std::int32_t n : CloseNumberingGaps(held, db, numbers)) Database::CutPartialRecord(held, db.UserFile(n));
+  // Every number up to the last is taken, so no file moves, and only a file
+  // that ends in part of a record has to be told from a stray one, which is
+  // never cut: after a clean run, each file is opened once.
+  std::vector<ReadUser> users;
+  users.reserve(std::min(numbers.size(), static_cast<std::size_t>(kMaxUsers)));
+  std::string record1;
+  for (const std::int32_t n : numbers) {
+    const auto file = db.UserFile(n);
+    std::int64_t size = -1;
+    UserIdentity identity = UserIdentity::ReadAtStart(file, record1, sharing, size);
+    if (EndsInPartialRecord(size) && Database::IsRecordFile(file)) Database::CutPartialRecord(held, file);
+    if (users.size() < static_cast<std::size_t>(kMaxUsers)) users.push_back(UserFrom(std::move(identity), record1));
+  }
+  return users;
 }
 
 std::vector<ReadUser> ReadUsers(const Database& db) {
@@ -126,8 +138,8 @@ std::vector<ReadUser> ReadUsers(const Database& db) {
   std::vector<ReadUser> users;
   users.reserve(static_cast<std::size_t>(count));
   for (std::int32_t n = 0; n < count; ++n) {
-    ReadUser& read = users.emplace_back(ReadUser{UserIdentity::Read(db.UserFile(n), &record1), std::nullopt});
-    if (record1.size() == kRecordSize) read.user = Database::Decipher(record1);
+    UserIdentity identity = UserIdentity::Read(db.UserFile(n), &record1);
+    users.push_back(UserFrom(std::move(identity), record1));
   }
   return users;
 }
@@ -143,11 +155,11 @@ UserFolderAtStart PrepareUserFolder(Database& db) {
   std::optional<os::InstallationLock> lock;
   try {
     lock.emplace(db.DbFolder());
-    TidyUserFolder(*lock, db);
+    at.users = TidyUserFolder(*lock, db);
   } catch (const Error& e) {
     at.tidyFailure = e;
+    at.users = ReadUsers(db);
   }
-  at.users = ReadUsers(db);
   if (lock && !at.users.empty()) {
     try {
       at.lastUser = db.LoadLastUser(*lock);

@@ -18,23 +18,26 @@ inline constexpr char kOptionsFileName[] = "options.txt";
 // neither is a user file behind a gap that start-up could not close.
 std::int32_t CountUserFiles(const Database& db);
 
-// Sets right what a killed or failed run, or an earlier version, can leave in
-// the `db` folder and the app folder. Temp files older than this run are
-// removed from both; this account's user files, `id` file, options file and
-// key table file get the permissions that the `db` folder's sharing asks
-// for; user files move down, in their order, to close gaps in the numbering,
-// the `id` file moving with the user it names; a partial record at the end of
-// a user file is cut off. Only files that read as user files move or are cut:
-// any other file keeps its name and content, and its number is not given to a
-// user. A failed rename is an error that loses no file.
-void TidyUserFolder(const os::InstallationLock& held, Database& db);
-
 // A user file as read: its identity and, when it held a whole record, its
 // user record deciphered.
 struct ReadUser {
   UserIdentity identity;
   std::optional<Record> user;
 };
+
+// Sets right what a killed or failed run, or an earlier version, can leave in
+// the `db` folder and the app folder, and then reads the users as ReadUsers
+// does. Temp files older than this run are removed from both; this account's
+// user files, `id` file, options file and key table file get the permissions
+// that the `db` folder's sharing asks for; user files move down, in their
+// order, to close gaps in the numbering, the `id` file moving with the user it
+// names; a partial record at the end of a user file is cut off. Only files
+// that read as user files move or are cut: any other file keeps its name and
+// content, and its number is not given to a user. A failed rename is an error
+// that loses no file. When no file has to move, as after every clean run, each
+// user file is opened once, for its permissions, its length and its user
+// record.
+std::vector<ReadUser> TidyUserFolder(const os::InstallationLock& held, Database& db);
 
 // Reads the user files 0 to n - 1 of an unbroken run (at most the most users
 // the list holds), each once, in user-number order.

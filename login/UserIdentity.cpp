@@ -1,7 +1,6 @@
 #include "login/UserIdentity.h"
 
 #include <span>
-#include <system_error>
 #include <utility>
 
 #include "platform/Error.h"
@@ -10,16 +9,17 @@
 
 namespace keyloft {
 
-UserIdentity UserIdentity::Read(const std::filesystem::path& userFile, std::string* record1) {
+UserIdentity UserIdentity::Look(const std::filesystem::path& userFile, std::string& bytes,
+                                std::optional<os::Sharing> sharing, std::int64_t& size) {
   UserIdentity identity;
-  std::string read;
-  std::string& bytes = record1 ? *record1 : read;
-  bytes.clear();
+  size = -1;
   try {
-    const os::File file(userFile, os::File::Access::Read);
     bytes.resize(kRecordSize);
-    bytes.resize(file.ReadAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size())));
-    identity.file_ = file.Identity();
+    const os::FileStart start =
+        os::ReadFileStart(userFile, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()), sharing);
+    bytes.resize(start.read);
+    size = start.size;
+    identity.file_ = start.identity;
     identity.record1_ = CompactRecord(bytes);
     identity.error_ = 0;
   } catch (const Error& e) {
@@ -29,13 +29,23 @@ UserIdentity UserIdentity::Read(const std::filesystem::path& userFile, std::stri
   return identity;
 }
 
+UserIdentity UserIdentity::Read(const std::filesystem::path& userFile, std::string* record1) {
+  std::string read;
+  std::int64_t size = 0;
+  return Look(userFile, record1 ? *record1 : read, std::nullopt, size);
+}
+
+UserIdentity UserIdentity::ReadAtStart(const std::filesystem::path& userFile, std::string& record1, os::Sharing sharing,
+                                       std::int64_t& size) {
+  return Look(userFile, record1, sharing, size);
+}
+
 bool UserIdentity::StillHeldBy(const std::filesystem::path& userFile, std::optional<std::int64_t> records) const {
-  const UserIdentity now = Read(userFile);
+  std::string record1;
+  std::int64_t size = 0;
+  const UserIdentity now = Look(userFile, record1, std::nullopt, size);
   if (now.error_ == kErrFileNotFound || now != *this) return false;
-  if (!records) return true;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(userFile, ec);
-  return !ec && static_cast<std::int64_t>(size / kRecordSize) == *records;
+  return !records || size / kRecordSize == *records;
 }
 
 void ShownUserFile::SayChangedElsewhere(MessageBox& messages, const std::string& title) {

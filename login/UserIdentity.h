@@ -36,6 +36,11 @@ class UserIdentity {
   // Never fails: a file that cannot be read gives an identity that says so.
   // With `record1`, that gets the bytes read too (none when nothing was).
   static UserIdentity Read(const std::filesystem::path& userFile, std::string* record1 = nullptr);
+  // As Read, the way start-up reads each user file, with one open: the file
+  // gets the permissions of `sharing` (as os::ReadFileStart gives them) and
+  // its length goes to `size` (-1 when it could not be read).
+  static UserIdentity ReadAtStart(const std::filesystem::path& userFile, std::string& record1, os::Sharing sharing,
+                                  std::int64_t& size);
 
   // True when the file at `userFile` still holds this record 1 and, when
   // `records` is given, that many whole records. A file that is gone is never
@@ -45,6 +50,9 @@ class UserIdentity {
   bool operator==(const UserIdentity&) const = default;
 
  private:
+  static UserIdentity Look(const std::filesystem::path& userFile, std::string& bytes,
+                           std::optional<os::Sharing> sharing, std::int64_t& size);
+
   os::FileIdentity file_;
   std::string record1_;  // compact
   int error_ = -1;       // 0 once read; -1 while nothing has been read

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -36,6 +37,14 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// What one open of a file found: which file it was, its size, and how many
+// bytes of its start were read.
+struct FileStart {
+  FileIdentity identity;
+  std::int64_t size = 0;
+  std::size_t read = 0;
+};
+
 // A file opened for positioned reads and writes; it is closed when the object
 // goes. Every failure is a keyloft::Error naming the file. Only a regular
 // file opens: a folder, a device or a pipe at the path is an error, and the
@@ -61,7 +70,6 @@ class File {
   ~File();
 
   std::int64_t Size() const;
-  FileIdentity Identity() const;
   // Reads up to buffer.size() bytes at offset; fewer only at the end of the file.
   std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const;
   void WriteAt(std::int64_t offset, std::span<const std::uint8_t> data);
@@ -76,6 +84,7 @@ class File {
 
  private:
   friend class TempFile;
+  friend FileStart ReadFileStart(const std::filesystem::path&, std::span<std::uint8_t>, std::optional<Sharing>);
   // Takes over a file that the system has opened already: a scratch file
   // without a name.
   File(std::intptr_t handle, std::filesystem::path shownAs) : shown_(std::move(shownAs)), handle_(handle) {}
@@ -83,6 +92,14 @@ class File {
   std::filesystem::path shown_;
   std::intptr_t handle_;  // the system's file descriptor or handle
 };
+
+// Reads up to buffer.size() bytes from the start of the file at `path`, opened
+// as File opens it for reading, with the same errors. With `sharing`, a file
+// of this process's user also gets the permissions that SetFileSharing would
+// give it, from the same open: reading a folder of files costs one open and
+// one look at each.
+FileStart ReadFileStart(const std::filesystem::path& path, std::span<std::uint8_t> buffer,
+                        std::optional<Sharing> sharing = {});
 
 // Renames in one atomic step, replacing a file at `to`. A failure names both
 // paths, or says "Cannot write" `shownAs` when that is given: a scratch file

@@ -45,6 +45,51 @@ int NumberFor(int err, const std::filesystem::path& path) {
 
 mode_t ModeFor(Sharing sharing) { return sharing == Sharing::Group ? 0660 : 0600; }
 
+// The effective user of this process, which never changes while it runs.
+uid_t ThisUser() {
+  static const uid_t user = ::geteuid();
+  return user;
+}
+
+// Opens a regular file at `path` with `flags` and tells what it is in `st`.
+// Never through a link at the path, and never waiting for a pipe: without
+// O_NONBLOCK, opening one would wait for a writer forever.
+int OpenRegular(const std::filesystem::path& path, int flags, mode_t mode, const std::filesystem::path& shown,
+                struct stat& st) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, mode);
+  if (fd < 0) {
+    if (errno == ELOOP) throw Error(kErrPathFileAccess, "Cannot open \"" + PathText(shown) + "\": it is a link");
+    Fail("Cannot open", shown, errno);
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw Error(kErrPathFileAccess, "Cannot open \"" + PathText(shown) + "\": it is not a regular file");
+  }
+  return fd;
+}
+
+// Gives the open file `fd`, looked at as `st`, the permissions of `sharing`
+// when it is this user's and has others.
+void GiveSharing(int fd, const struct stat& st, Sharing sharing) {
+  const mode_t wanted = ModeFor(sharing);
+  if (st.st_uid == ThisUser() && (st.st_mode & 07777) != wanted) static_cast<void>(::fchmod(fd, wanted));
+}
+
+// Reads up to buffer.size() bytes at offset; fewer only at the end of the file.
+std::size_t ReadFully(int fd, std::int64_t offset, std::span<std::uint8_t> buffer, const std::filesystem::path& shown) {
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    ssize_t n = ::pread(fd, buffer.data() + done, buffer.size() - done, offset + static_cast<std::int64_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read", shown, errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
 }  // namespace
 
 Sharing SharingOf(const std::filesystem::path& folder) {
@@ -55,26 +100,16 @@ Sharing SharingOf(const std::filesystem::path& folder) {
 
 File::File(const std::filesystem::path& path, Access access, Sharing sharing, const std::filesystem::path& shownAs)
     : shown_(shownAs.empty() ? path : shownAs), handle_(-1) {
-  // Without O_NONBLOCK, opening a pipe would wait for a writer forever.
-  int flags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+  int flags = 0;
   switch (access) {
-    case Access::Read: flags |= O_RDONLY; break;
-    case Access::ReadWrite: flags |= O_RDWR; break;
-    case Access::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
-    case Access::Replace: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case Access::Read: flags = O_RDONLY; break;
+    case Access::ReadWrite: flags = O_RDWR; break;
+    case Access::CreateNew: flags = O_RDWR | O_CREAT | O_EXCL; break;
+    case Access::Replace: flags = O_RDWR | O_CREAT | O_TRUNC; break;
   }
-  const int fd = ::open(path.c_str(), flags, ModeFor(sharing));
-  if (fd < 0) {
-    if (errno == ELOOP) throw Error(kErrPathFileAccess, "Cannot open \"" + PathText(shown_) + "\": it is a link");
-    Fail("Cannot open", shown_, errno);
-  }
-  handle_ = fd;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    handle_ = -1;
-    throw Error(kErrPathFileAccess, "Cannot open \"" + PathText(shown_) + "\": it is not a regular file");
-  }
+  const int fd = OpenRegular(path, flags, ModeFor(sharing), shown_, st);
+  handle_ = fd;
   // The umask can take away any access that `sharing` asks for, the owner's
   // own included.
   if (access == Access::CreateNew && ::fchmod(fd, ModeFor(sharing)) != 0) {
@@ -95,25 +130,24 @@ std::int64_t File::Size() const {
   return st.st_size;
 }
 
-FileIdentity File::Identity() const {
-  struct stat st {};
-  if (::fstat(static_cast<int>(handle_), &st) != 0) Fail("Cannot read the identity of", shown_, errno);
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+std::size_t File::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const {
+  return ReadFully(static_cast<int>(handle_), offset, buffer, shown_);
 }
 
-std::size_t File::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const {
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    ssize_t n = ::pread(static_cast<int>(handle_), buffer.data() + done, buffer.size() - done,
-                        offset + static_cast<std::int64_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail("Cannot read", shown_, errno);
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+FileStart ReadFileStart(const std::filesystem::path& path, std::span<std::uint8_t> buffer,
+                        std::optional<Sharing> sharing) {
+  struct stat st {};
+  const int fd = OpenRegular(path, O_RDONLY, 0, path, st);
+  FileStart start{{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}, st.st_size, 0};
+  try {
+    if (sharing) GiveSharing(fd, st, *sharing);
+    start.read = ReadFully(fd, 0, buffer, path);
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
-  return done;
+  ::close(fd);
+  return start;
 }
 
 void File::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
@@ -326,22 +360,21 @@ void CreateOwnerFolder(const std::filesystem::path& folder) {
   // folder on a medium that cannot be changed is still used as it is.
   const mode_t mode = st.st_mode & 07777;
   const mode_t wanted = (mode | S_IRWXU) & ~S_IRWXO;
-  if (wanted != mode && st.st_uid == ::geteuid()) static_cast<void>(::chmod(folder.c_str(), wanted));
+  if (wanted != mode && st.st_uid == ThisUser()) static_cast<void>(::chmod(folder.c_str(), wanted));
 }
 
 void SetFileSharing(const std::filesystem::path& file, Sharing sharing) {
-  const mode_t wanted = ModeFor(sharing);
   // A look at the name first: most files are right already, and only a
   // regular file of this user is ever opened.
   struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-      (st.st_mode & 07777) == wanted)
+  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ThisUser() ||
+      (st.st_mode & 07777) == ModeFor(sharing))
     return;
   // The change goes to the file that was looked at, whatever another account
   // that may write the folder puts at the name in between.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) return;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) static_cast<void>(::fchmod(fd, wanted));
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) GiveSharing(fd, st, sharing);
   ::close(fd);
 }
 

@@ -209,11 +209,15 @@ std::int64_t File::Size() const {
   return size.QuadPart;
 }
 
-FileIdentity File::Identity() const {
+FileStart ReadFileStart(const std::filesystem::path& path, std::span<std::uint8_t> buffer, std::optional<Sharing>) {
+  const File file(path, File::Access::Read);
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(Handle(handle_), &info)) Fail("Cannot read the identity of", shown_, GetLastError());
-  return {info.dwVolumeSerialNumber,
-          static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | static_cast<std::uint64_t>(info.nFileIndexLow)};
+  if (!GetFileInformationByHandle(Handle(file.handle_), &info))
+    Fail("Cannot read the identity of", path, GetLastError());
+  return {{info.dwVolumeSerialNumber,
+           static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | static_cast<std::uint64_t>(info.nFileIndexLow)},
+          static_cast<std::int64_t>(static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow),
+          file.ReadAt(0, buffer)};
 }
 
 // Each transfer names its offset, so reads and writes never move a shared
