@@ -38,7 +38,7 @@ std::string ReasonText(const PasswordReason& reason, std::span<const AccountRow>
   switch (reason.problem) {
     case PasswordProblem::Empty: return "No password";
     case PasswordProblem::Weak:
-      return "Weak password (" + BandName(reason.strength.band) + ", " +
+      return "Weak password (rated " + BandName(reason.strength.band) + ", " +
              std::to_string(static_cast<long>(std::floor(reason.strength.bits))) + " bits)";
     case PasswordProblem::Reused: {
       std::string text = "Same password as ";

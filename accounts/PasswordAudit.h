@@ -43,7 +43,7 @@ std::vector<PasswordFinding> AuditPasswords(std::span<const AccountRow> accounts
                                             const LoginPasswordTest& isLoginPassword);
 
 // One reason in a sentence for users, naming the other accounts of a
-// shared password by their titles: "Weak password (Poor, 21 bits)".
+// shared password by their titles: "Weak password (rated Poor, 21 bits)".
 std::string ReasonText(const PasswordReason& reason, std::span<const AccountRow> accounts);
 // Every reason of a finding, in one line, separated by "; ".
 std::string FindingText(const PasswordFinding& finding, std::span<const AccountRow> accounts);

@@ -82,7 +82,7 @@ TEST(PasswordAudit, TheTextNamesEveryReasonAndTheOtherAccountsByTitle) {
   EXPECT_EQ(FindingText(findings[0], accounts), "Same password as \"Forum\", \"Twin\"; Same as your login password");
   EXPECT_EQ(FindingText(findings[3], accounts), "No password");
   EXPECT_EQ(ReasonText({PasswordProblem::Weak, {21.9, StrengthBand::Poor}, {}}, accounts),
-            "Weak password (Poor, 21 bits)");
+            "Weak password (rated Poor, 21 bits)");
 }
 
 }  // namespace

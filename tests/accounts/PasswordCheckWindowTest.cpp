@@ -91,7 +91,7 @@ TEST_F(PasswordCheckWindowTest, TheCheckListsTheFindingsAndOpensOneInEditThenChe
     auto* findings = Find<QTreeWidget>(check, "lstFindings");
     const QStringList before = Lines(findings);
     ASSERT_EQ(before.size(), 3);
-    EXPECT_TRUE(before[0].startsWith("Bank | ann | Weak password (Poor, ")) << before[0].toStdString();
+    EXPECT_TRUE(before[0].startsWith("Bank | ann | Weak password (rated Poor, ")) << before[0].toStdString();
     EXPECT_TRUE(before[0].endsWith("; Same as your login password")) << before[0].toStdString();
     EXPECT_EQ(before.mid(1),
               QStringList({"Mail | ann.m | Same password as \"Shop\"", "Shop | ann.s | Same password as \"Mail\""}));

@@ -145,6 +145,8 @@ TEST_F(EditUserDialog, ANewPasswordOfASealedUserRewrapsTheSeal) {
   EXPECT_TRUE(ReadBytes(path_).substr(kRecordSize) == before.substr(kRecordSize));
   EXPECT_EQ(user.Seal().Open().header, *header);
   EXPECT_EQ(user.Seal().Opened(db_.ReadRecord(path_, 2).fields, 2), kAccount);
+  EXPECT_TRUE(user.Seal().IsLoginPassword("Battery Staple"));
+  EXPECT_FALSE(user.Seal().IsLoginPassword("secret"));
 }
 
 // "Write Classic..." needs a password and a Yes to the warning; then the
