@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "accounts/AccountRow.h"
@@ -33,6 +34,8 @@ class AccountList {
   int Count() const { return static_cast<int>(rows_.size()); }
   // Row r, from 1 to Count().
   const AccountRow& Row(int r) const;
+  // Every row in order: row r is element r - 1.
+  std::span<const AccountRow> Rows() const { return rows_; }
 
   // Appends rows in order; the first new row is Count() + 1.
   void Append(std::vector<AccountRow> rows);

@@ -37,7 +37,7 @@ void RaiseCosts(LoginContext& context, const std::filesystem::path& file, const 
         raised = RaiseSealCost(lock, context.db, file, open, password, context.sealCost);
       });
       if (!raised) return;
-      seal = seal::AccountSeal(std::move(open));
+      seal = seal::AccountSeal(std::move(open), password);
       identity = UserIdentity::Read(file);
     });
   } catch (const std::exception& e) {

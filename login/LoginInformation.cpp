@@ -74,7 +74,8 @@ LoginInfoOutcome LoginInformation::Save(const std::string& userName, const std::
       user_.SayChangedElsewhere(services_.messages, kTitle);
       return LoginInfoOutcome::ChangedElsewhere;
     }
-    if (sealed && !newPassword.empty()) user_.SetSeal(seal::AccountSeal(Rewrapped(user_.Seal().Open(), *header)));
+    if (sealed && !newPassword.empty())
+      user_.SetSeal(seal::AccountSeal(Rewrapped(user_.Seal().Open(), *header), newPassword));
   } catch (const std::exception& e) {
     services_.messages.ShowFailure("The login information could not be saved: ", e, kTitle);
     return LoginInfoOutcome::Refused;

@@ -36,7 +36,7 @@ SealOutcome SealShownUser(Database& db, ShownUserFile& user, Services& services,
       user.SayChangedElsewhere(services.messages, kTitle);
       return SealOutcome::ChangedElsewhere;
     }
-    user.SetSeal(seal::AccountSeal(std::move(*open)));
+    user.SetSeal(seal::AccountSeal(std::move(*open), password));
   } catch (const std::exception& e) {
     services.messages.ShowFailure("The user file could not be sealed: ", e, kTitle);
     return SealOutcome::Refused;

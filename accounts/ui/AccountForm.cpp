@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "accounts/ui/DialogFrame.h"
+#include "accounts/ui/StrengthBar.h"
 #include "accounts/ui/frmGenerate.h"
 #include "platform/qt/OwnedDialog.h"
 #include "platform/qt/RevealAction.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr std::array<const char*, kColumnCount> kLabels = {
     "Display Title:", "User Name:", "Password:", "E-Mail:", "Website:", "Notes:"};
 constexpr int kLabelGap = 6;
+// The strength bar's row under the password box, and its room above and below.
+constexpr int kStrengthRow = 18;
+constexpr int kStrengthGap = 2;
 
 int StoredLength(const QString& notes) { return static_cast<int>(notes.size() + notes.count(QLatin1Char('\n'))); }
 
@@ -36,14 +40,18 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
     labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(QLatin1String(label)));
   const int boxLeft = std::max(Px(1200), Px(120) + labelWidth + kLabelGap);
   const int boxWidth = Px(1200 + 3855) - boxLeft;
-  // The boxes are made in their order on screen, which Tab follows.
+  // The boxes are made in their order on screen, which Tab follows. The
+  // strength bar takes a thin row of its own under the password box, which
+  // moves the boxes below it down.
+  const auto passwordRow = static_cast<int>(Column::Password);
+  const auto top = [&](int i) { return Px(120 + 360 * i) + (i > passwordRow ? kStrengthRow : 0); };
   for (int i = 0; i < kColumnCount - 1; ++i) {
     auto* label = new QLabel(QString::fromLatin1(kLabels[static_cast<std::size_t>(i)]), this);
-    label->setGeometry(Px(120), Px(120 + 360 * i), boxLeft - Px(120), Px(285));
+    label->setGeometry(Px(120), top(i), boxLeft - Px(120), Px(285));
     auto* box = new QLineEdit(this);
     box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
     box->setMaxLength(kMaxLength[static_cast<std::size_t>(i)]);
-    box->setGeometry(boxLeft, Px(120 + 360 * i), boxWidth, Px(285));
+    box->setGeometry(boxLeft, top(i), boxWidth, Px(285));
     label->setBuddy(box);
     lineBoxes_[static_cast<std::size_t>(i)] = box;
   }
@@ -64,12 +72,16 @@ AccountForm::AccountForm(QWidget* parent) : QWidget(parent) {
         new frmGenerate([password](const std::string& made) { password->setText(QString::fromStdString(made)); }),
         window());
   });
+  auto* strength = new StrengthBar(this);
+  strength->setGeometry(boxLeft, password->geometry().bottom() + 1 + kStrengthGap, boxWidth,
+                        kStrengthRow - 2 * kStrengthGap);
+  connect(password, &QLineEdit::textChanged, strength, &StrengthBar::ShowStrengthOf);
 
   auto* notesLabel = new QLabel(QString::fromLatin1(kLabels[static_cast<std::size_t>(Column::Notes)]), this);
-  notesLabel->setGeometry(Px(120), Px(2040), boxLeft - Px(120), Px(285));
+  notesLabel->setGeometry(Px(120), Px(2040) + kStrengthRow, boxLeft - Px(120), Px(285));
   notesBox_ = new QPlainTextEdit(this);
   notesBox_->setObjectName(QStringLiteral("Text6"));
-  notesBox_->setGeometry(Px(120), Px(2400), Px(4935), Px(2445));
+  notesBox_->setGeometry(Px(120), Px(2400) + kStrengthRow, Px(4935), Px(2445) - kStrengthRow);
   notesBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   notesBox_->setTabChangesFocus(true);
   notesLabel->setBuddy(notesBox_);

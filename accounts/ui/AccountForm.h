@@ -13,6 +13,7 @@ namespace keyloft {
 // their labels and length limits. The password box is masked; the eye at
 // its right end reveals the password while it is on (Ctrl+H), and the die
 // beside it opens the password generator (Ctrl+G), whose "Use" fills the box.
+// A strength bar under the box shows how hard the password is to guess.
 class AccountForm : public QWidget {
  public:
   explicit AccountForm(QWidget* parent = nullptr);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "accounts/ui/DialogFrame.h"
+#include "accounts/ui/StrengthBar.h"
 
 namespace keyloft {
 namespace {
@@ -110,7 +111,11 @@ frmGenerate::frmGenerate(std::function<void(const std::string&)> use, QWidget* p
   strength_->setObjectName(QStringLiteral("lblStrength"));
   strength_->setGeometry(kLeft, preview_->geometry().bottom() + 1 + kGap, kRight - kLeft, kRowHeight);
 
-  const int buttonTop = strength_->geometry().bottom() + 1 + kGap;
+  // How hard the password made is to guess, as the account dialogs show it.
+  strengthBar_ = new StrengthBar(this);
+  strengthBar_->setGeometry(kLeft, strength_->geometry().bottom() + 1, kRight - kLeft, kRowHeight - 4);
+
+  const int buttonTop = strengthBar_->geometry().bottom() + 1 + kGap;
   use_ = new QPushButton(QStringLiteral("Use"), this);
   use_->setObjectName(QStringLiteral("cmdUse"));
   use_->setDefault(true);
@@ -149,6 +154,7 @@ void frmGenerate::Refresh() {
   const PasswordPreview preview = PreviewPassword(LastOptions());
   preview_->setPlainText(QString::fromStdString(preview.password));
   strength_->setText(QString::fromStdString(preview.note));
+  strengthBar_->ShowStrengthOf(preview_->toPlainText());
   use_->setEnabled(!preview.password.empty());
   new_->setEnabled(!preview.password.empty());
 }

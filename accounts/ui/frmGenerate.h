@@ -14,9 +14,11 @@ class QSpinBox;
 
 namespace keyloft {
 
+class StrengthBar;
+
 // The password generator: the length, the groups of characters and whether
 // to leave out look-alikes, a password made from them (made anew at every
-// change and by "New"), and its strength. "Use" hands that password to `use`
+// change and by "New"), its strength in bits and on a strength bar. "Use" hands that password to `use`
 // and closes the window; it is off, with the reason shown, while the options
 // give no password. It starts with the options last chosen in this run.
 class frmGenerate : public QDialog {
@@ -36,6 +38,7 @@ class frmGenerate : public QDialog {
   QPlainTextEdit* preview_;
   QPushButton* new_;
   QLabel* strength_;
+  StrengthBar* strengthBar_;
   QPushButton* use_;
 };
 

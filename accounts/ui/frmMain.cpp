@@ -21,11 +21,13 @@
 #include "accounts/AccountLoad.h"
 #include "accounts/LayoutRule.h"
 #include "accounts/Options.h"
+#include "accounts/ShownLoginPassword.h"
 #include "accounts/ui/AccountTableModel.h"
 #include "accounts/ui/CellDelegate.h"
 #include "accounts/ui/LockTriggers.h"
 #include "accounts/ui/SealNotice.h"
 #include "accounts/ui/frmAbout.h"
+#include "accounts/ui/frmCheck.h"
 #include "accounts/ui/frmEdit.h"
 #include "accounts/ui/frmNew.h"
 #include "accounts/ui/frmOptions.h"
@@ -93,6 +95,7 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, 
   CreateAccountCommands();
   CreateList();
   CreateFindBox();
+  CreateCheckItem();
   CreateSealNotice();
   client_->installEventFilter(this);
 
@@ -334,6 +337,12 @@ void frmMain::CreateFindBox() {
           });
 }
 
+void frmMain::CreateCheckItem() {
+  mnuaccounts_->addSeparator();
+  connect(AddItem(mnuaccounts_, "mnucheck", "Check Passwords..."), &QAction::triggered, this,
+          [this] { OpenCheckPasswords(); });
+}
+
 void frmMain::CreateSealNotice() {
   sealNotice_ = new SealNotice(
       client_,
@@ -420,8 +429,18 @@ void frmMain::ItemClick(int r) {
 void frmMain::OpenNewAccount() { ShowOverDisabledOwner(new frmNew(saves_), this); }
 
 void frmMain::OpenEditAccount() {
-  const int row = list_.SelectedRow();
-  if (const auto stored = saves_.ReadForEdit(row)) ShowOverDisabledOwner(new frmEdit(saves_, row, *stored), this);
+  if (QDialog* edit = EditDialog(list_.SelectedRow())) ShowOverDisabledOwner(edit, this);
+}
+
+QDialog* frmMain::EditDialog(int row) {
+  const auto stored = saves_.ReadForEdit(row);
+  return stored ? new frmEdit(saves_, row, *stored) : nullptr;
+}
+
+void frmMain::OpenCheckPasswords() {
+  if (auto isLoginPassword = ShownLoginPasswordTest(db_, user_, services_))
+    ShowOverDisabledOwner(new frmCheck(list_, std::move(*isLoginPassword), [this](int row) { return EditDialog(row); }),
+                          this);
 }
 
 void frmMain::OpenAbout() { ShowOverDisabledOwner(new frmAbout(services_.shell), this); }

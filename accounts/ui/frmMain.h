@@ -69,6 +69,7 @@ class frmMain : public QMainWindow, private AccountFilter::Observer {
   void CreateAccountCommands();
   void CreateList();
   void CreateFindBox();
+  void CreateCheckItem();
   void CreateSealNotice();
   // Shows the notice of an unsealed file, or hides it once the file is sealed.
   void ShowSealNotice();
@@ -85,6 +86,12 @@ class frmMain : public QMainWindow, private AccountFilter::Observer {
   void ItemClick(int r);
   void OpenNewAccount();
   void OpenEditAccount();
+  // The Edit dialog of row r, not yet shown; nothing, after a message, when
+  // the account cannot be read.
+  QDialog* EditDialog(int r);
+  // "Check Passwords...": the accounts with password problems, over the
+  // window; an account picked there opens in the Edit dialog.
+  void OpenCheckPasswords();
   void OpenAbout();
   void OpenLoginInformation();
   void OpenOptions();

@@ -72,9 +72,9 @@ class AccountWindowTest : public AccountFixture {
 
   static constexpr const char* kRowCommands[] = {"mnuedit", "mnudelete", "mnuclipboard", "mnusendemail", "mnuvistweb",
                                                  "Button2", "Button3",   "Button5",      "Button7",      "Button8"};
-  static constexpr const char* kAlwaysEnabled[] = {"mnuedituser",   "mnuoptions", "mnulock", "mnuswitch",
-                                                   "mnuexit",       "mnunew",     "mnuman",  "mnudoc",
-                                                   "mnuwebaddress", "mnuabout",   "Button1", "Button10"};
+  static constexpr const char* kAlwaysEnabled[] = {"mnuedituser", "mnuoptions", "mnulock", "mnuswitch",     "mnuexit",
+                                                   "mnunew",      "mnuman",     "mnudoc",  "mnuwebaddress", "mnuabout",
+                                                   "Button1",     "Button10",   "mnucheck"};
   void ExpectRowCommands(bool enabled) const {
     for (const char* name : kRowCommands) EXPECT_EQ(Action(name)->isEnabled(), enabled) << name;
     for (const char* name : kAlwaysEnabled) EXPECT_TRUE(Action(name)->isEnabled()) << name;
@@ -217,7 +217,8 @@ TEST_F(AccountWindowTest, MenusAndToolbarCarryTheirCaptionsOrderSeparatorsAndSho
                        "&File: Login Information... | Options... | - | Lock [Ctrl+L] | Switch Users [Alt+Backspace] | "
                        "- | Quit [Ctrl+Q]",
                        "&Account: New... [Ctrl+N] | Edit... | Delete... | - | Copy to Clipboard | - | "
-                       "Send E-Mail... | Visit Website... [Ctrl+W] | - | Find... [Ctrl+F]",
+                       "Send E-Mail... | Visit Website... [Ctrl+W] | - | Find... [Ctrl+F] | - | "
+                       "Check Passwords...",
                        "&View: Show Passwords",
                        "&Help: Help Manual (PDF)... [Ctrl+H] | Text Manual... | - | Visit Homepage... | - | "
                        "About Keyloft...",

@@ -165,6 +165,13 @@ int main(int argc, char** argv) {
   withGenerator->close();
   QApplication::processEvents();
 
+  // The password check over the sample accounts, weak and shared ones
+  // among them.
+  window->findChild<QAction*>(QStringLiteral("mnucheck"))->trigger();
+  SavePng(Dialog(window, "frmCheck"), out, "check-passwords");
+  Dialog(window, "frmCheck")->close();
+  QApplication::processEvents();
+
   window->findChild<QAction*>(QStringLiteral("mnuabout"))->trigger();
   SavePng(Dialog(window, "frmAbout"), out, "about");
   Dialog(window, "frmAbout")->close();

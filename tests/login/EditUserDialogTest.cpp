@@ -117,7 +117,7 @@ TEST_F(EditUserDialog, SealTurnsAClassicUserSealedWithTheStoredPassword) {
 // A sealed user's password box starts empty; a typed password wraps the
 // seal anew, unless the hint contains it, and the accounts stay as they are.
 TEST_F(EditUserDialog, ANewPasswordOfASealedUserRewrapsTheSeal) {
-  ShownUserFile user(path_, UserIdentity::Read(path_), seal::AccountSeal(SealFirst()));
+  ShownUserFile user(path_, UserIdentity::Read(path_), seal::AccountSeal(SealFirst(), "secret"));
   Open(user);
   EXPECT_EQ(Box("Text1")->text(), "ann");
   EXPECT_EQ(Box("Text2")->text(), "");
@@ -145,12 +145,14 @@ TEST_F(EditUserDialog, ANewPasswordOfASealedUserRewrapsTheSeal) {
   EXPECT_TRUE(ReadBytes(path_).substr(kRecordSize) == before.substr(kRecordSize));
   EXPECT_EQ(user.Seal().Open().header, *header);
   EXPECT_EQ(user.Seal().Opened(db_.ReadRecord(path_, 2).fields, 2), kAccount);
+  EXPECT_TRUE(user.Seal().IsLoginPassword("Battery Staple"));
+  EXPECT_FALSE(user.Seal().IsLoginPassword("secret"));
 }
 
 // "Write Classic..." needs a password and a Yes to the warning; then the
 // file is classic with that password, and the dialog can seal it again.
 TEST_F(EditUserDialog, WriteClassicNeedsAPasswordAndAYes) {
-  ShownUserFile user(path_, UserIdentity::Read(path_), seal::AccountSeal(SealFirst()));
+  ShownUserFile user(path_, UserIdentity::Read(path_), seal::AccountSeal(SealFirst(), "secret"));
   Open(user);
   const std::string sealed = ReadBytes(path_);
   SealButton()->click();
@@ -194,7 +196,7 @@ TEST_F(EditUserDialog, AHintThatGivesThePasswordAwayIsRefused) {
     EXPECT_TRUE(ReadBytes(path_) == before);
     delete dialog_.data();
   }
-  ShownUserFile user(path_, UserIdentity::Read(path_), seal::AccountSeal(SealFirst()));
+  ShownUserFile user(path_, UserIdentity::Read(path_), seal::AccountSeal(SealFirst(), "secret"));
   Open(user);
   const std::string sealed = ReadBytes(path_);
   Box("Text2")->setText("My Hint");

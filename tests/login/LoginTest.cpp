@@ -152,6 +152,7 @@ TEST_F(StartUpAndLogin, ASealMadeAtLowerCostsIsWrappedAnewAtTheLogin) {
   EXPECT_EQ(ReadBytes(file).substr(kRecordSize), accounts);  // only record 1 is written
   EXPECT_EQ(first.identity, UserIdentity::Read(file));
   EXPECT_EQ(first.seal.Opened(db_.ReadRecord(file, 2).fields, 2)[2], "m41l");
+  EXPECT_TRUE(first.seal.IsLoginPassword("pw"));
 
   // The next login finds the costs high enough and writes nothing.
   LoadUsers(context_);

@@ -62,6 +62,7 @@ TEST_F(SealNow, SealsTheShownFileAndKeepsTheSeal) {
   ASSERT_TRUE(user.Seal().Sealed());
   EXPECT_EQ(seal::ReadSealHeader(db_.ReadRecord(path_, 1).fields), user.Seal().Open().header);
   EXPECT_TRUE(seal::Unseal(user.Seal().Open().header, "secret"));
+  EXPECT_TRUE(user.Seal().IsLoginPassword("secret"));
   EXPECT_EQ(user.Seal().Opened(db_.ReadRecord(path_, 4).fields, 4), Account(3));
   EXPECT_EQ(fakes_.messages.shown.back().text, kSealedMessage);
   EXPECT_EQ(fakes_.waitCursor.depth, 0);

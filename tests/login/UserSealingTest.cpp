@@ -87,7 +87,7 @@ class UserSealing : public testing::Test {
     auto open = seal::Unseal(*header, password);
     EXPECT_TRUE(open) << "the password does not open the seal";
     if (!open) return {};
-    const seal::AccountSeal accounts(std::move(*open));
+    const seal::AccountSeal accounts(std::move(*open), password);
     std::vector<Fields> opened;
     for (std::size_t r = 1; r < records.size(); ++r)
       opened.push_back(accounts.Opened(records[r], static_cast<std::int32_t>(r + 1)));
@@ -130,7 +130,7 @@ TEST_F(UserSealing, ASealedFileOpensOnlyWithThePasswordAndWritesBackClassic) {
     for (std::size_t r = 1; r < records.size(); ++r) EXPECT_NE(records[r], c.accounts[r - 1]);
     EXPECT_EQ(OpenedAccounts(path, kPassword), c.accounts);
 
-    WriteClassic(test::Locked(db_), db_, path, seal::AccountSeal(Rewrapped(open, open.header)), " new pw ");
+    WriteClassic(test::Locked(db_), db_, path, seal::AccountSeal(Rewrapped(open, open.header), kPassword), " new pw ");
     std::vector<Fields> classic = c.accounts;
     classic.insert(classic.begin(), UserRecordFields("alice", "new pw", "my hint"));
     EXPECT_EQ(Stored(path), classic);
@@ -175,7 +175,7 @@ TEST_F(UserSealing, ARefusalLeavesTheFileAsItWas) {
        {Account(1)},
        true,
        [&](const auto& path, const auto* open) {
-         WriteClassic(test::Locked(db_), db_, path, seal::AccountSeal(Rewrapped(*open, open->header)), "  ");
+         WriteClassic(test::Locked(db_), db_, path, seal::AccountSeal(Rewrapped(*open, open->header), kPassword), "  ");
        },
        kErrInvalidArgument,
        {"needs a password"}},
@@ -183,7 +183,7 @@ TEST_F(UserSealing, ARefusalLeavesTheFileAsItWas) {
        {Account(1)},
        true,
        [&](const auto& path, const auto*) {
-         WriteClassic(test::Locked(db_), db_, path, seal::AccountSeal(seal::NewSeal("pw", kCheap)), "pw");
+         WriteClassic(test::Locked(db_), db_, path, seal::AccountSeal(seal::NewSeal("pw", kCheap), "pw"), "pw");
        },
        kErrInvalidFileFormat,
        {"Record 1 of the user file is not the sealed user record"}},
@@ -240,7 +240,7 @@ TEST_F(UserSealing, ARecordThatDoesNotOpenStopsWritingClassic) {
     db_.WriteRecord(test::Locked(db_), c.spoil(db_.ReadRecord(path, 3).fields), path, 3);
     const std::string before = ReadBytes(path);
     try {
-      WriteClassic(test::Locked(db_), db_, path, seal::AccountSeal(Rewrapped(open, open.header)), "pw");
+      WriteClassic(test::Locked(db_), db_, path, seal::AccountSeal(Rewrapped(open, open.header), kPassword), "pw");
       ADD_FAILURE() << "not refused";
     } catch (const Error& e) {
       EXPECT_EQ(e.number(), kErrInvalidFileFormat);
@@ -307,7 +307,7 @@ TEST_F(UserSealing, ChangesOfTheUserRecordLeaveTheAccountsAsTheyAre) {
     EXPECT_EQ(header.cost, c.cost);
     EXPECT_FALSE(seal::Unseal(header, c.noLongerOpens));
     EXPECT_EQ(OpenedAccounts(path, c.opens), (std::vector<Fields>{Account(1), Account(2)}));
-    const seal::AccountSeal changed(Rewrapped(open, header));
+    const seal::AccountSeal changed(Rewrapped(open, header), c.opens);
     EXPECT_EQ(changed.Opened(db_.ReadRecord(path, 2).fields, 2), Account(1));
   }
 }

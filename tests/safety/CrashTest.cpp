@@ -119,7 +119,7 @@ User OpenedUser(const std::vector<Fields>& stored, const seal::SealHeader& heade
     }
   }
   if (!open) return User{Fields{"no password opens the seal"}};
-  const seal::AccountSeal accounts(std::move(*open));
+  const seal::AccountSeal accounts(std::move(*open), user[0][2]);
   for (std::size_t r = 1; r < stored.size(); ++r) {
     try {
       user.push_back(accounts.Opened(stored[r], static_cast<std::int32_t>(r + 1)));
@@ -358,7 +358,8 @@ class Crash : public testing::Test {
          [=](Database& db, std::mt19937& random) {
            const int u = pick(random, 0, kUsers - 1);
            const auto path = db.UserFile(u);
-           WriteClassic(test::Locked(db), db, path, seal::AccountSeal(openSealed(db, u)),
+           WriteClassic(test::Locked(db), db, path,
+                        seal::AccountSeal(openSealed(db, u), PasswordOf(db.ReadRecord(path, 1).Field(2))),
                         NewPasswordOf(db.ReadRecord(path, 1).Field(2)));
          },
          [=](State s, std::mt19937& random) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "store/seal/Aead.h"
+#include "store/seal/Hmac.h"
 #include "store/seal/KeyDerivation.h"
+#include "store/seal/LoginPasswordDigest.h"
 
 namespace keyloft::seal {
 namespace {
@@ -103,6 +106,38 @@ TEST(SealCrypto, ChaCha20Poly1305GivesThePublishedAnswerAndRefusesAnyChange) {
                          associated, sealed, opened));
   EXPECT_FALSE(OpenBytes(AeadKey(Key(std::vector<std::uint8_t>(32, 0x80))), nonce, associated, sealed, opened));
   EXPECT_FALSE(OpenBytes(key, nonce, associated, std::span(sealed).first(kAeadTagSize - 1), opened));
+}
+
+// RFC 4231's test cases 1, 2 and 6: a short key, a key shorter than the
+// digest, and a key longer than the block, which is hashed first.
+TEST(SealCrypto, HmacSha256GivesThePublishedAnswers) {
+  const struct {
+    std::vector<std::uint8_t> key;
+    std::string message;
+    const char* mac;
+  } cases[] = {
+      {std::vector<std::uint8_t>(20, 0x0b), "Hi There",
+       "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+      {{'J', 'e', 'f', 'e'},
+       "what do ya want for nothing?",
+       "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+      {std::vector<std::uint8_t>(131, 0xaa), "Test Using Larger Than Block-Size Key - Hash Key First",
+       "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::array<std::uint8_t, kHmacSize> mac{};
+    HmacSha256(c.key, {reinterpret_cast<const std::uint8_t*>(c.message.data()), c.message.size()}, mac);
+    EXPECT_EQ(Bytes(mac), FromHex(c.mac));
+  }
+}
+
+// The digest knows the login password however it is padded with blanks,
+// and nothing else.
+TEST(SealCrypto, TheLoginPasswordDigestKnowsOnlyItsPassword) {
+  const LoginPasswordDigest digest(Key(std::vector<std::uint8_t>(kAeadKeySize, 7)), " correct horse ");
+  for (const char* same : {"correct horse", "  correct horse", "correct horse  "}) EXPECT_TRUE(digest.Matches(same));
+  for (const char* other : {"", "correct  horse", "Correct horse", "correct hors"}) EXPECT_FALSE(digest.Matches(other));
 }
 
 }  // namespace

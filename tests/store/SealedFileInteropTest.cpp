@@ -37,7 +37,7 @@ OpenedFile Open(const std::filesystem::path& file, const std::string& password) 
   auto open = seal::Unseal(*header, password);
   if (!open) return opened;
   opened.cost = open->header.cost;
-  const seal::AccountSeal accounts(std::move(*open));
+  const seal::AccountSeal accounts(std::move(*open), password);
   const auto records = static_cast<std::int32_t>(std::filesystem::file_size(file) / kRecordSize);
   for (std::int32_t r = 2; r <= records; ++r)
     opened.accounts.push_back(accounts.Opened(db.ReadRecord(file, r).fields, r));

@@ -46,7 +46,8 @@ struct SealedFixture {
 inline void WriteSealedFixture(const std::filesystem::path& to) {
   const TempFolder app;  // holds no key table file: the built-in tables write
   Database db(app.path());
-  const seal::AccountSeal sealed(seal::NewSeal(SealedFixture::kPassword, SealedFixture::kCost));
+  const seal::AccountSeal sealed(seal::NewSeal(SealedFixture::kPassword, SealedFixture::kCost),
+                                 SealedFixture::kPassword);
   const std::filesystem::path file = db.UserFile(0);
   db.WriteRecord(Locked(db),
                  seal::SealedUserRecord(SealedFixture::kHint, SealedFixture::kUserName, sealed.Open().header), file, 0);

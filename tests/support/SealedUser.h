@@ -20,7 +20,7 @@ inline seal::AccountSeal WriteSealedUser(Database& db, const std::filesystem::pa
                                          const std::vector<Fields>& accounts = {}) {
   seal::OpenSeal open = seal::NewSeal(TrimSpaces(password), kCheapSeal);
   db.WriteRecord(Locked(db), seal::SealedUserRecord(hint, name, open.header), file, 0);
-  seal::AccountSeal sealed(std::move(open));
+  seal::AccountSeal sealed(std::move(open), password);
   std::int32_t r = 2;
   for (const Fields& account : accounts) db.WriteRecord(Locked(db), sealed.Stored(account), file, r++);
   return sealed;
