@@ -33,6 +33,8 @@ class AccountList {
   int Count() const { return static_cast<int>(rows_.size()); }
   // Row r, from 1 to Count().
   const AccountRow& Row(int r) const;
+  // Every row, in order.
+  const std::vector<AccountRow>& Rows() const { return rows_; }
 
   // Appends rows in order; the first new row is Count() + 1.
   void Append(std::vector<AccountRow> rows);
