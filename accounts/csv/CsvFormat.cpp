@@ -92,6 +92,18 @@ std::string Listed(const std::vector<std::string_view>& names) {
   return text;
 }
 
+// The host name in a web address ("https://user@www.example.org:8080/x"
+// gives "www.example.org"); the text itself when it has no "://".
+std::string HostName(std::string_view address) {
+  const std::size_t scheme = address.find("://");
+  if (scheme == std::string_view::npos) return std::string(address);
+  std::string_view rest = address.substr(scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+  if (rest.starts_with('[')) return std::string(rest.substr(0, rest.find(']') + 1));
+  return std::string(rest.substr(0, rest.find(':')));
+}
+
 }  // namespace
 
 std::string_view FormatTitle(CsvFormat format) { return ColumnsOf(format).title; }
@@ -148,16 +160,6 @@ ColumnMap MapColumns(const std::vector<std::string>& header, std::optional<CsvFo
   for (std::size_t c = 0; c < kColumnCount; ++c) map.source[c] = Find(header, chosen->fields[c]);
   if (chosen->format == CsvFormat::Bitwarden) map.itemType = Find(header, "type");
   return map;
-}
-
-std::string HostName(std::string_view address) {
-  const std::size_t scheme = address.find("://");
-  if (scheme == std::string_view::npos) return std::string(address);
-  std::string_view rest = address.substr(scheme + 3);
-  rest = rest.substr(0, rest.find_first_of("/?#"));
-  if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
-  if (rest.starts_with('[')) return std::string(rest.substr(0, rest.find(']') + 1));
-  return std::string(rest.substr(0, rest.find(':')));
 }
 
 RowTexts TextsOfRow(const ColumnMap& map, const CsvRow& row) {

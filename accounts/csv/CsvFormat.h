@@ -61,8 +61,4 @@ struct RowTexts {
 };
 RowTexts TextsOfRow(const ColumnMap& map, const CsvRow& row);
 
-// The host name in a web address ("https://user@www.example.org:8080/x"
-// gives "www.example.org"); the text itself when it has no "://".
-std::string HostName(std::string_view address);
-
 }  // namespace keyloft::csv

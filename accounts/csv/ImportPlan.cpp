@@ -82,6 +82,8 @@ ImportPlan PlanImport(std::string_view bytes, std::optional<CsvFormat> format, s
   std::set<AccountKey> known;
   for (const AccountRow& row : existing) known.insert(KeyOf(row));
   for (auto row = rows.begin() + 1; row != rows.end(); ++row) {
+    // A line of blanks between rows is no row.
+    if (std::all_of(row->values.begin(), row->values.end(), [](const std::string& v) { return v.empty(); })) continue;
     RowTexts texts = TextsOfRow(plan.columns, *row);
     if (!texts.refusal.empty()) {
       plan.refused.push_back({row->line, std::move(texts.refusal)});

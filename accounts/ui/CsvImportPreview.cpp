@@ -80,7 +80,7 @@ CsvImportPreview::CsvImportPreview(csv::ImportPlan plan, Import import, QWidget*
   }
   AddRowList(layout, this,
              QStringLiteral("&Duplicates (%1): the same title, user name and website as an account before them:")
-                 .arg(duplicates.size()),
+                 .arg(plan_.DuplicateCount()),
              "lstDuplicates", duplicates);
   if (!duplicates.isEmpty()) {
     keepDuplicates_ = new QCheckBox(QStringLiteral("&Keep the duplicates and import them too"), this);

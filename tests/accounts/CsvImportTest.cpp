@@ -100,6 +100,7 @@ TEST_F(CsvImportTest, EachFormatGivesItsAccountsFieldByField) {
       for (const auto& r : plan.refused) refused.push_back(r.line);
       EXPECT_EQ(refused, c.refusedLines);
     }
+    EXPECT_EQ(csv::FormatFromKey(csv::FormatKey(c.format)), c.format);
     // Any other format asked for is refused by name.
     const CsvFormat other = c.format == CsvFormat::Chrome ? CsvFormat::Firefox : CsvFormat::Chrome;
     try {
@@ -132,16 +133,17 @@ TEST_F(CsvImportTest, TheColumnsAreFoundByNameAndShownForThePreview) {
 TEST_F(CsvImportTest, RowsThatCannotBeAccountsAreRefusedWithLineAndReason) {
   const std::string tooLong(static_cast<std::size_t>(kMaxLength[static_cast<std::size_t>(Column::Password)]) + 1, 'p');
   const std::string fullNotes(static_cast<std::size_t>(kMaxLength[static_cast<std::size_t>(Column::Notes)]) / 2, '\n');
-  const ImportPlan plan =
-      PlanImport(Lines({kHeader, "Good,u,p,e,w,n", "  ,u,p,e,w,n", "Arrow \xE2\x86\x92,u,p,e,w,n",
-                        "Long,u," + tooLong + ",e,w,n", "\"Two\nlines\",u,p,e,w,n", "Short,u,p",
-                        "Full notes,u,p,e,w,\"" + fullNotes + "\"", "Lots of notes,u,p,e,w,\"" + fullNotes + "x\""}),
-                 std::nullopt, {}, {});
+  const ImportPlan plan = PlanImport(
+      Lines({kHeader, "Good,u,p,e,w,n", "  ,u,p,e,w,n", "Arrow \xE2\x86\x92,u,p,e,w,n", "Long,u," + tooLong + ",e,w,n",
+             "\"Two\nlines\",u,p,e,w,n", "Short,u,p", "Full notes,u,p,e,w,\"" + fullNotes + "\"",
+             "Lots of notes,u,p,e,w,\"" + fullNotes + "x\"", " , ,,,,"}),
+      std::nullopt, {}, {});
   ASSERT_EQ(plan.accounts.size(), 2u);
   EXPECT_EQ(plan.accounts[0].row[Column::Title], "Good");
-  EXPECT_EQ(plan.accounts[1].row[Column::Title],
-            "Full notes");  // a line break counts as the two characters it is stored as
-  // The full notes begin on line 9 and take a line for each line break.
+  // A line break in the notes counts as the two characters it is stored as.
+  EXPECT_EQ(plan.accounts[1].row[Column::Title], "Full notes");
+  // The full notes begin on line 9 and take a line for each line break; the
+  // blank row at the end is skipped.
   const int afterFullNotes = 10 + static_cast<int>(fullNotes.size());
   const struct {
     int line;
