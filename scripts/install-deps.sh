@@ -14,7 +14,7 @@ source "$(dirname "$0")/clang.sh"
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libgcrypt20-dev libzxcvbn-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgcrypt20-dev libzxcvbn-dev libcsv-dev
   fonts-dejavu-core
   clang-$clang_version libclang-rt-$clang_version-dev llvm-$clang_version clang-format-$clang_version
   shared-mime-info xdg-utils libfile-mimeinfo-perl desktop-file-utils libglib2.0-bin gtk-update-icon-cache dbus-daemon

@@ -77,9 +77,11 @@ void ReadChunk(const os::File& file, const path& p, std::int32_t first, std::int
 // crash leaves the old file or the new one, never a mix. Every kept record r
 // passes through change(r, in, out), which puts the record that is at `in`
 // into `out` (the same place, or one record before it once the dropped
-// record lies behind).
+// record lies behind). The enciphered records in `appended` follow the kept
+// ones.
 template <typename Change>
-void Rewrite(const path& p, os::Sharing sharing, std::int32_t dropped, Change change) {
+void Rewrite(const path& p, os::Sharing sharing, std::int32_t dropped, Change change,
+             std::span<const char> appended = {}) {
   os::TempFile temp(p, sharing);
   {
     os::File source(p, os::File::Access::Read);
@@ -107,6 +109,8 @@ void Rewrite(const path& p, os::Sharing sharing, std::int32_t dropped, Change ch
         writingBack = written;
       }
     }
+    if (!appended.empty())
+      temp.file().WriteAt(written, {reinterpret_cast<const std::uint8_t*>(appended.data()), appended.size()});
   }
   temp.MoveReplacingTarget();
 }
@@ -249,6 +253,26 @@ void Database::RewriteRecords(const os::InstallationLock&, const path& p, const 
     for (std::size_t f = 0; f < kFieldCount; ++f) raw[f] = stored[f] = ToCp1252(changed[f]);
     EncipherRecord(salts_.Next(), raw, out);
   });
+}
+
+void Database::AppendRecords(const os::InstallationLock&, const path& p, const std::vector<Fields>& records) {
+  CheckKeyTablesInUseAt(appFolder_);
+  std::vector<char> appended(records.size() * kRecordSize);
+  std::array<std::string, kFieldCount> stored;
+  PlainFields raw;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    for (std::size_t f = 0; f < kFieldCount; ++f) raw[f] = stored[f] = ToCp1252(records[i][f]);
+    EncipherRecord(salts_.Next(), raw, appended.data() + i * kRecordSize);
+  }
+  PlainRecord plain;
+  Rewrite(
+      p, FileSharing(), 0,
+      [&](std::int32_t r, const char* in, char* out) {
+        if (r != 1) return;
+        DecipherRecord(in, plain);
+        EncipherRecord(salts_.Next(), plain.fields, out);
+      },
+      appended);
 }
 
 void Database::DeleteUserFile(const os::InstallationLock&, const path& p, std::int32_t userNumber, std::int32_t n) {

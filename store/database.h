@@ -84,6 +84,14 @@ class Database {
   using ChangeFields = std::function<Fields(std::int32_t r, Fields&& fields)>;
   void RewriteRecords(const os::InstallationLock& held, const std::filesystem::path& path, const ChangeFields& change);
 
+  // Appends the records behind the last one, in order, in one rewrite of the
+  // file: as in DeleteRecord, a crash or a failure leaves the file as it was
+  // or with every record appended, and record 1 gets a fresh salt. A text
+  // longer than its field is cut; a character Windows-1252 cannot hold is an
+  // error before anything is written.
+  void AppendRecords(const os::InstallationLock& held, const std::filesystem::path& path,
+                     const std::vector<Fields>& records);
+
   // Deletes user file p (at `path`) of n and moves the later files down by one.
   void DeleteUserFile(const os::InstallationLock& held, const std::filesystem::path& path, std::int32_t p,
                       std::int32_t n);

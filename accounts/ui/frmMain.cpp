@@ -24,6 +24,7 @@
 #include "accounts/ShownLoginPassword.h"
 #include "accounts/ui/AccountTableModel.h"
 #include "accounts/ui/CellDelegate.h"
+#include "accounts/ui/CsvImportPreview.h"
 #include "accounts/ui/LockTriggers.h"
 #include "accounts/ui/SealNotice.h"
 #include "accounts/ui/frmAbout.h"
@@ -79,6 +80,7 @@ frmMain::frmMain(Database& db, std::int32_t currentUser, UserIdentity identity, 
       clipboard_(services.clipboard),
       commands_(db, user_, list_, services, clipboard_),
       saves_(db, user_, list_, services),
+      transfers_(db, user_, list_, services),
       secretTimer_(this) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Keyloft"));
@@ -132,6 +134,11 @@ void frmMain::CreateMenus() {
   connect(AddItem(mnufile, "mnuedituser", "Login Information..."), &QAction::triggered, this,
           [this] { OpenLoginInformation(); });
   connect(AddItem(mnufile, "mnuoptions", "Options..."), &QAction::triggered, this, [this] { OpenOptions(); });
+  mnufile->addSeparator();
+  connect(AddItem(mnufile, "mnuimportcsv", "Import Accounts from CSV..."), &QAction::triggered, this,
+          [this] { ImportCsv(); });
+  connect(AddItem(mnufile, "mnuexportcsv", "Export Accounts to CSV..."), &QAction::triggered, this,
+          [this] { transfers_.Export(); });
   mnufile->addSeparator();
   connect(AddItem(mnufile, "mnulock", "Lock", QKeySequence(Qt::CTRL | Qt::Key_L)), &QAction::triggered, this,
           [this] { Lock(); });
@@ -455,6 +462,15 @@ void frmMain::OpenOptions() {
       new frmOptions(db_, services_.messages,
                      [this](const Options& options) { lockTriggers_->SetMinutes(options.lockMinutes); }),
       this);
+}
+
+void frmMain::ImportCsv() {
+  if (auto plan = transfers_.PlanFromFile())
+    ShowOverDisabledOwner(new CsvImportPreview(std::move(*plan),
+                                               [this](const csv::ImportPlan& shown, const csv::ImportChoices& choices) {
+                                                 transfers_.Import(shown, choices);
+                                               }),
+                          this);
 }
 
 void frmMain::CopyField(Column column) {

@@ -13,6 +13,7 @@
 #include "accounts/AccountSaves.h"
 #include "accounts/DoubleClickGate.h"
 #include "accounts/SecretClipboard.h"
+#include "accounts/csv/CsvTransfers.h"
 #include "login/UserIdentity.h"
 #include "platform/Services.h"
 
@@ -95,6 +96,8 @@ class frmMain : public QMainWindow, private AccountFilter::Observer {
   void OpenAbout();
   void OpenLoginInformation();
   void OpenOptions();
+  // Asks for a CSV file and shows the preview of its import.
+  void ImportCsv();
   void CopyField(Column column);
   void SwitchUsers();
   void Quit();
@@ -109,6 +112,7 @@ class frmMain : public QMainWindow, private AccountFilter::Observer {
   SecretClipboard clipboard_;
   AccountCommands commands_;
   AccountSaves saves_;
+  csv::CsvTransfers transfers_;
   QTimer secretTimer_;
   LockTriggers* lockTriggers_ = nullptr;
   bool leaving_ = false;  // on the way back to the login window

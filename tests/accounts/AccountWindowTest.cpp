@@ -72,9 +72,9 @@ class AccountWindowTest : public AccountFixture {
 
   static constexpr const char* kRowCommands[] = {"mnuedit", "mnudelete", "mnuclipboard", "mnusendemail", "mnuvistweb",
                                                  "Button2", "Button3",   "Button5",      "Button7",      "Button8"};
-  static constexpr const char* kAlwaysEnabled[] = {"mnuedituser", "mnuoptions", "mnulock", "mnuswitch",     "mnuexit",
-                                                   "mnunew",      "mnuman",     "mnudoc",  "mnuwebaddress", "mnuabout",
-                                                   "Button1",     "Button10",   "mnucheck"};
+  static constexpr const char* kAlwaysEnabled[] = {
+      "mnuedituser", "mnuoptions", "mnuimportcsv",  "mnuexportcsv", "mnulock", "mnuswitch", "mnuexit", "mnunew",
+      "mnuman",      "mnudoc",     "mnuwebaddress", "mnuabout",     "Button1", "Button10",  "mnucheck"};
   void ExpectRowCommands(bool enabled) const {
     for (const char* name : kRowCommands) EXPECT_EQ(Action(name)->isEnabled(), enabled) << name;
     for (const char* name : kAlwaysEnabled) EXPECT_TRUE(Action(name)->isEnabled()) << name;
@@ -213,16 +213,17 @@ TEST_F(AccountWindowTest, MenusAndToolbarCarryTheirCaptionsOrderSeparatorsAndSho
   QStringList menus;
   for (const QAction* menu : window_->menuBar()->actions())
     menus << menu->text() + ": " + describe(menu->menu()->actions());
-  EXPECT_EQ(menus, QStringList({
-                       "&File: Login Information... | Options... | - | Lock [Ctrl+L] | Switch Users [Alt+Backspace] | "
-                       "- | Quit [Ctrl+Q]",
-                       "&Account: New... [Ctrl+N] | Edit... | Delete... | - | Copy to Clipboard | - | "
-                       "Send E-Mail... | Visit Website... [Ctrl+W] | - | Find... [Ctrl+F] | - | "
-                       "Check Passwords...",
-                       "&View: Show Passwords",
-                       "&Help: Help Manual (PDF)... [Ctrl+H] | Text Manual... | - | Visit Homepage... | - | "
-                       "About Keyloft...",
-                   }));
+  EXPECT_EQ(menus,
+            QStringList({
+                "&File: Login Information... | Options... | - | Import Accounts from CSV... | "
+                "Export Accounts to CSV... | - | Lock [Ctrl+L] | Switch Users [Alt+Backspace] | - | Quit [Ctrl+Q]",
+                "&Account: New... [Ctrl+N] | Edit... | Delete... | - | Copy to Clipboard | - | "
+                "Send E-Mail... | Visit Website... [Ctrl+W] | - | Find... [Ctrl+F] | - | "
+                "Check Passwords...",
+                "&View: Show Passwords",
+                "&Help: Help Manual (PDF)... [Ctrl+H] | Text Manual... | - | Visit Homepage... | - | "
+                "About Keyloft...",
+            }));
   EXPECT_EQ(describe(Find<QMenu>(window_, "mnuclipboard")->actions()),
             "User Name | Password | E-Mail Address | Website");
 

@@ -108,6 +108,20 @@ int main(int argc, char** argv) {
   SavePng(window, out, "main-passwords-shown");
   window->findChild<QAction*>(QStringLiteral("mnushowpasswords"))->trigger();
 
+  // The preview of a CSV import with a refused row and a duplicate of Mail.
+  const auto csvFile = folder.path() / "import.csv";
+  keyloft::test::WriteBytes(csvFile,
+                            "name,url,username,password,note\r\nForum,https://forum.example.net,alice,pw1,\r\n"
+                            ",https://blank.example,x,y,\r\nMail,mail.example.org,alice,new,\r\n");
+  fakes.files.answers = {csvFile};
+  window->findChild<QAction*>(QStringLiteral("mnuimportcsv"))->trigger();
+  QDialog* preview = Dialog(window, "CsvImportPreview");
+  SavePng(preview, out, "csv-import-preview");
+  preview->findChild<QCheckBox*>(QStringLiteral("chkSkipRefused"))->setChecked(true);
+  SavePng(preview, out, "csv-import-preview-skipping");
+  preview->close();
+  QApplication::processEvents();
+
   window->findChild<QAction*>(QStringLiteral("mnunew"))->trigger();
   QDialog* newAccount = Dialog(window, "frmNew");
   SavePng(newAccount, out, "new-account");

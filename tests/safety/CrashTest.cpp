@@ -3,7 +3,8 @@
 // every user file whole, each user as before or as after the operation, none
 // lost, renumbered wrongly or mixed with another, and no empty user file; a
 // user being sealed, written classic or given a new password all classic or
-// all sealed under one password, never a mix; the exported file and the
+// all sealed under one password, never a mix; the accounts of a CSV import
+// all appended or none; the exported file and the
 // options file old or new, never half written; and no scratch file left in
 // the app folder or the export folder.
 #include <signal.h>
@@ -26,8 +27,10 @@
 #include <vector>
 
 #include "accounts/Options.h"
+#include "accounts/csv/ImportPlan.h"
 #include "login/UserFileCopy.h"
 #include "login/UserFolder.h"
+#include "login/UserIdentity.h"
 #include "login/UserSealing.h"
 #include "platform/Error.h"
 #include "platform/OsFile.h"
@@ -85,6 +88,23 @@ void WriteUserFile(const std::filesystem::path& path, const User& user) {
 
 // Where a user is exported to: a folder of the user's, outside the app folder.
 std::filesystem::path ExportFile(const std::filesystem::path& app) { return app / "Documents" / "export.klf"; }
+
+// The accounts a CSV import appends, in record order, and the file that holds them.
+constexpr int kImportedAccounts = 200;
+std::vector<Fields> CsvAccounts() {
+  std::vector<Fields> accounts;
+  for (int i = 1; i <= kImportedAccounts; ++i) {
+    const std::string a = "csv account " + std::to_string(i);
+    accounts.push_back({a, a + " login", a + " password", a + ".example", a + "@example.org", "notes on " + a});
+  }
+  return accounts;
+}
+std::string CsvText() {
+  std::string text = "Account Title,User Name,Password,E-Mail,Website,Notes\r\n";
+  for (const Fields& a : CsvAccounts())
+    text += a[0] + "," + a[1] + "," + a[2] + "," + a[4] + "," + a[3] + "," + a[5] + "\r\n";
+  return text;
+}
 
 int PickMinutes(std::mt19937& random) {
   return std::uniform_int_distribution<int>(0, Options::kMaxLockMinutes)(random);
@@ -271,6 +291,18 @@ class Crash : public testing::Test {
       const Fields user = db.ReadRecord(db.UserFile(u), 1).fields;
       return *seal::Unseal(*seal::ReadSealHeader(user), PasswordOf(user[1]));
     };
+    // Imports CsvText into a user, as the account window that shows it does.
+    const auto importCsv = [](Database& db, int u, seal::AccountSeal seal) {
+      const auto path = db.UserFile(u);
+      ShownUserFile shown(path, UserIdentity::Read(path), std::move(seal));
+      const csv::ImportPlan plan = csv::PlanImport(CsvText(), csv::CsvFormat::Generic, {}, shown.Seal());
+      if (!csv::AppendPlanned(db, shown, kAccounts + 1, plan, {})) throw Error(kErrInternal, "changed elsewhere");
+    };
+    const auto imported = [=](State s, std::mt19937& random) {
+      auto& user = s[static_cast<std::size_t>(pick(random, 0, kUsers - 1))];
+      for (const Fields& a : CsvAccounts()) user.push_back(a);
+      return s;
+    };
     const auto changed = [](int r) {
       const std::string t = "changed " + std::to_string(r);
       return Fields{t, t + " login", t + " password", t + ".example", "", "notes " + t};
@@ -304,6 +336,15 @@ class Crash : public testing::Test {
            s[static_cast<std::size_t>(pick(random, 0, kUsers - 1))].push_back(changed(0));
            return s;
          }},
+        {"importing accounts from CSV",
+         [=](Database& db, std::mt19937& random) { importCsv(db, pick(random, 0, kUsers - 1), {}); }, imported},
+        {"importing accounts from CSV into a sealed user",
+         [=](Database& db, std::mt19937& random) {
+           const int u = pick(random, 0, kUsers - 1);
+           importCsv(db, u,
+                     seal::AccountSeal(openSealed(db, u), PasswordOf(db.ReadRecord(db.UserFile(u), 1).Field(2))));
+         },
+         imported, true},
         {"creating a user",
          [](Database& db, std::mt19937&) {
            db.WriteRecord(test::Locked(db), {"hint", "new", "password", "", "", ""}, db.UserFile(kUsers), 0);
