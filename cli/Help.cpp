@@ -21,6 +21,25 @@ std::string Listed(const std::vector<Item>& items, Label label, Text text) {
   return listed;
 }
 
+// The text in lines of at most 79 characters, broken at blanks.
+std::string Wrapped(std::string_view text) {
+  constexpr std::size_t kWidth = 79;
+  std::string wrapped, line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+      wrapped += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + std::string(word);
+    start = end + 1;
+  }
+  return wrapped + line + "\n";
+}
+
 }  // namespace
 
 std::vector<OptionSpec> WithCommonOptions(const Command& command) {
@@ -37,7 +56,7 @@ std::string ProgramHelp() {
              [](const Command& c) {
                return std::string(c.name) + (c.operands.empty() ? "" : " ") + std::string(c.operands);
              },
-             [](const Command& c) { return c.summary; }) +
+             [](const Command& c) { return c.summary.substr(0, c.summary.find('.') + 1); }) +
          "\n"
          "USER is a user's name as \"klf users\" lists it, or \"#N\" for user number N.\n"
          "Passwords are read from the terminal without echo, or with --password-stdin one line each from standard\n"
@@ -53,7 +72,7 @@ std::string UsageLine(const Command& command) {
 }
 
 std::string CommandHelp(const Command& command) {
-  return UsageLine(command) + std::string(command.summary) + "\n\nOptions:\n" +
+  return UsageLine(command) + Wrapped(command.summary) + "\nOptions:\n" +
          Listed(
              WithCommonOptions(command),
              [](const OptionSpec& o) {

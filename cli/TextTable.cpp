@@ -18,6 +18,8 @@ void PrintTable(std::ostream& out, const std::vector<std::vector<std::string>>& 
       line += row[c];
       if (c + 1 < row.size()) line += std::string(widths[c] - Characters(row[c]) + 2, ' ');
     }
+    // Empty last cells leave no blanks at the end of the line.
+    line.erase(line.find_last_not_of(' ') + 1);
     out << line << '\n';
   }
 }

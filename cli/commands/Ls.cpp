@@ -17,8 +17,9 @@ Command LsCommand() {
   return {
       "ls",
       "USER [TEXT]",
-      "List the accounts of USER (title, user name, e-mail address, website), only those whose title, user name, "
-      "e-mail address or website holds TEXT when it is given, letter case ignored.",
+      "List the accounts of USER. Each line shows the record number, title, user name, e-mail address and "
+      "website; with TEXT, only the accounts whose title, user name, e-mail address or website holds it, letter case "
+      "ignored.",
       1,
       2,
       {kPasswordStdinOption, kJsonOption},

@@ -14,7 +14,7 @@ namespace keyloft::cli {
 Command PasswdCommand() {
   return {"passwd",
           "USER",
-          "Change the login password of USER; the new one is asked for twice.",
+          "Change the login password of USER. The new one is asked for twice.",
           1,
           1,
           {kPasswordStdinOption},

@@ -11,7 +11,7 @@ namespace keyloft::cli {
 Command SealCommand() {
   return {"seal",
           "USER",
-          "Seal the classic user file of USER: its accounts then open only with the login password.",
+          "Seal the classic user file of USER. Its accounts then open only with the login password.",
           1,
           1,
           {kPasswordStdinOption},

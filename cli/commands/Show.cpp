@@ -26,7 +26,8 @@ Column FieldColumn(const std::string& name) {
 Command ShowCommand() {
   return {"show",
           "USER TITLE",
-          "Show the account of USER titled TITLE (letter case ignored); its password only with --show-password.",
+          "Show an account of USER. TITLE is its title, letter case ignored; the password is shown only with "
+          "--show-password.",
           2,
           2,
           {kPasswordStdinOption,

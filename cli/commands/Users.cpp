@@ -12,7 +12,13 @@ namespace keyloft::cli {
 
 Command UsersCommand() {
   return {
-      "users", "", "List the users: number, sealed or classic, name.", 0, 0, {kJsonOption}, [](const Invocation& run) {
+      "users",
+      "",
+      "List the users. Each line shows the number, the kind (sealed or classic) and the name.",
+      0,
+      0,
+      {kJsonOption},
+      [](const Invocation& run) {
         const Installation installation(run.appFolder);
         const std::vector<ListedUser> users = installation.Users();
         if (run.args.Has("json")) {

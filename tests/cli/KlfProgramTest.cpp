@@ -232,7 +232,7 @@ TEST_F(KlfProgram, SealsAndChangesLoginPasswords) {
   EXPECT_EQ(Klf({"seal", "alice", "--password-stdin"}, "pw alice\n").status, 0);
   EXPECT_TRUE(seal::ReadSealHeader(db_.ReadRecord(db_.UserFile(0), 1).fields).has_value());
   EXPECT_EQ(Accounts(0, "pw alice").size(), 3u);
-  EXPECT_NE(Klf({"users"}).out.find("sealed   alice"), std::string::npos);
+  EXPECT_NE(Klf({"users"}).out.find("#0      sealed  alice\n"), std::string::npos);
 
   const struct {
     std::string user, input;
