@@ -1,0 +1,103 @@
+#include "cli/Installation.h"
+
+#include <charconv>
+#include <chrono>
+#include <thread>
+
+#include "cli/ExitCode.h"
+#include "login/Login.h"
+#include "login/UserFolder.h"
+#include "store/cipher/KeyTables.h"
+#include "store/seal/UserSeal.h"
+
+namespace keyloft::cli {
+namespace {
+
+// What a wrong password costs a run of klf: each run is one try, so the
+// pause comes after it.
+constexpr std::chrono::seconds kWrongPasswordPause{1};
+
+std::optional<std::int32_t> UserNumber(std::string_view spec) {
+  if (!spec.starts_with('#')) return std::nullopt;
+  std::int32_t number = -1;
+  const auto [end, ec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), number);
+  if (ec != std::errc() || end != spec.data() + spec.size() || spec.size() < 2) {
+    throw UsageFailure("\"" + std::string(spec) + "\" is no user number: write \"#\" and the number, as in \"#0\".");
+  }
+  return number;
+}
+
+// Loads the app folder's key tables, which every user file there was written with.
+const std::filesystem::path& WithItsKeyTables(const std::filesystem::path& appFolder) {
+  LoadKeyTables(appFolder);
+  return appFolder;
+}
+
+}  // namespace
+
+Installation::Installation(const std::filesystem::path& appFolder)
+    : db_(WithItsKeyTables(appFolder)), context_{db_, terminal_.services(), wrongPasswords_} {
+  std::vector<ReadUser> users = ReadUsers(db_);
+  for (const ReadUser& read : users) sealed_.push_back(read.user && seal::ReadSealHeader(read.user->fields));
+  ListUsers(context_, std::move(users));
+}
+
+std::vector<ListedUser> Installation::Users() const {
+  std::vector<ListedUser> users;
+  for (std::int32_t i = 0; i < context_.list.userCount(); ++i) {
+    const auto& slot = context_.table.at(i);
+    const std::string kind = slot.otherKeyTable                     ? "other key table"
+                             : !slot.unreadable.empty()             ? "unreadable"
+                             : sealed_[static_cast<std::size_t>(i)] ? "sealed"
+                                                                    : "classic";
+    users.push_back({i, context_.list.entries()[static_cast<std::size_t>(i)], kind});
+  }
+  return users;
+}
+
+std::int32_t Installation::FindUser(std::string_view spec) const {
+  const std::int32_t count = context_.list.userCount();
+  if (const auto number = UserNumber(spec)) {
+    if (*number < 0 || *number >= count) {
+      throw Failure(kExitNothingFound, kErrFileNotFound, "There is no user " + std::string(spec) + ".");
+    }
+    return *number;
+  }
+  std::vector<std::int32_t> named;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (context_.list.entries()[static_cast<std::size_t>(i)] == spec) named.push_back(i);
+  }
+  if (named.empty()) {
+    throw Failure(kExitNothingFound, kErrFileNotFound,
+                  "There is no user named \"" + std::string(spec) + "\". \"klf users\" lists them.");
+  }
+  if (named.size() > 1) {
+    std::string numbers;
+    for (const std::int32_t i : named) numbers += " #" + std::to_string(i);
+    throw UsageFailure("Several users are named \"" + std::string(spec) + "\": name one by its number:" + numbers +
+                       ".");
+  }
+  return named.front();
+}
+
+ShownUserFile Installation::LogIn(std::int32_t user, PasswordInput& passwords) {
+  const auto& slot = context_.table.at(user);
+  if (!slot.unreadable.empty()) {
+    throw Failure(kExitFailed, kErrInvalidFileFormat,
+                  std::string("This user cannot log in: the user file ") +
+                      (slot.otherKeyTable ? "was written with another key table. " : "cannot be read. ") +
+                      slot.unreadable);
+  }
+  const std::string password = passwords.Read("Password for " + context_.list.entries()[user] + ": ");
+  const UserIdentity identity = slot.identity;
+  PasswordTry tried = TryPassword(context_, user, password, "klf");
+  // The message has said that the file changed; nothing was done.
+  if (tried.kind == PasswordTry::Kind::ChangedElsewhere) throw terminal_.Refused();
+  if (!tried.seal) {
+    std::this_thread::sleep_for(kWrongPasswordPause);
+    throw Failure(kExitWrongPassword, kErrPermissionDenied, "The password is incorrect.");
+  }
+  return ShownUserFile(db_.UserFile(user), identity, std::move(*tried.seal));
+}
+
+}  // namespace keyloft::cli
