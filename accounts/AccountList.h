@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "accounts/AccountRow.h"
@@ -35,7 +34,7 @@ class AccountList {
   // Row r, from 1 to Count().
   const AccountRow& Row(int r) const;
   // Every row in order: row r is element r - 1.
-  std::span<const AccountRow> Rows() const { return rows_; }
+  const std::vector<AccountRow>& Rows() const { return rows_; }
 
   // Appends rows in order; the first new row is Count() + 1.
   void Append(std::vector<AccountRow> rows);
