@@ -13,8 +13,8 @@ namespace keyloft::cli {
 Command ExportCsvCommand() {
   return {"export-csv",
           "USER FILE",
-          "Export every account of USER, passwords included, to a new CSV file that only you may read. The file "
-          "holds the passwords as plain text; an existing FILE is never replaced.",
+          "Export the accounts of USER to a new CSV file, which import-csv reads back unchanged. Only you may read "
+          "the file, but it holds every password as plain text; an existing FILE is never replaced.",
           2,
           2,
           {kPasswordStdinOption},

@@ -274,7 +274,7 @@ TEST_F(KlfProgram, ImportsCsvFilesAsThePreviewShowsThem) {
        {"import-csv", "alice", good.string(), "--dry-run"},
        alice,
        0,
-       "The file is a Generic CSV file with 2 rows of accounts.\nColumns:\n  Account Title: column \"Account Title\"\n",
+       "The file is a Keyloft CSV file with 2 rows of accounts.\nColumns:\n  Account Title: column \"Account Title\"\n",
        "nothing was written"},
       {"refused row",
        {"import-csv", "alice", refused.string()},
