@@ -14,7 +14,10 @@
   X(RmCommand)                  \
   X(GenerateCommand)            \
   X(SealCommand)                \
-  X(PasswdCommand)
+  X(PasswdCommand)              \
+  X(ImportCsvCommand)           \
+  X(ExportCsvCommand)           \
+  X(CheckCommand)
 
 namespace keyloft::cli {
 

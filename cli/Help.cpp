@@ -62,8 +62,8 @@ std::string ProgramHelp() {
          "Passwords are read from the terminal without echo, or with --password-stdin one line each from standard\n"
          "input; never from the command line. A wrong password ends the run after a pause of one second.\n"
          "\"klf COMMAND --help\" tells more of each command.\n\n"
-         "Exit status: 0 done, 1 nothing found, 2 usage error, 3 wrong password, 4 installation busy,\n"
-         "5 any other error.\n";
+         "Exit status: 0 done, 1 nothing found or findings (check found problems, import-csv refused\n"
+         "rows), 2 usage error, 3 wrong password, 4 installation busy, 5 any other error.\n";
 }
 
 std::string UsageLine(const Command& command) {

@@ -148,6 +148,8 @@ TEST_F(KlfProgram, CommandsGiveTheirOutputAndStatus) {
       {"missing user", {"ls"}, "", 2, "", "Usage: klf ls USER [TEXT] [OPTIONS]"},
       {"help", {"--help"}, "", 0, "Exit status: 0 done"},
       {"command help", {"show", "--help"}, "", 0, "  --field NAME"},
+      {"import help names the formats", {"import-csv", "--help"}, "", 0, "firefox or generic (also called keyloft)"},
+      {"check finds weak passwords", {"check", "bob", "--password-stdin"}, bob, 1, "Forum  bobby      Weak password"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -247,6 +249,131 @@ TEST_F(KlfProgram, SealsAndChangesLoginPasswords) {
   EXPECT_EQ(Klf({"ls", "bob", "--password-stdin"}, "pw bob\n").status, 3);
   EXPECT_EQ(Klf({"ls", "bob", "--password-stdin"}, "new bob\n").status, 0);
   EXPECT_EQ(Accounts(0, "new alice").size(), 3u);
+}
+
+TEST_F(KlfProgram, ImportsCsvFilesAsThePreviewShowsThem) {
+  const auto good = folder_.path() / "good.csv", refused = folder_.path() / "refused.csv";
+  WriteBytes(good,
+             "Account Title,User Name,Password,E-Mail,Website,Notes\r\n"
+             "Shop,carl,buy it,carl@example.com,shop.example.com,\"two\r\nlines\"\r\n"
+             "Forum,bobby,other,bob@example.com,forum.example.com,\r\n");
+  WriteBytes(refused,
+             "Account Title,User Name,Password,E-Mail,Website,Notes\n"
+             "Snow \u2603,s,x,,,\n"
+             "Tea,t,t pass,,,\n");
+  const std::string alice = "pw alice\n", bob = "pw bob\n";
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string outHas;
+    std::string errHas = "";
+  } runs[] = {
+      {"dry run",
+       {"import-csv", "alice", good.string(), "--dry-run"},
+       alice,
+       0,
+       "The file is a Keyloft CSV file with 2 rows of accounts.\nColumns:\n  Account Title: column \"Account Title\"\n",
+       "nothing was written"},
+      {"refused row",
+       {"import-csv", "alice", refused.string()},
+       alice,
+       1,
+       "Refused rows (1), which give no account:\n  Line 2: the Account Title cannot be saved",
+       "give --skip-refused to import the other rows.\n  Line 2: the Account Title"},
+      {"refused row, dry run", {"import-csv", "alice", refused.string(), "--dry-run"}, alice, 1, "Line 2:", "Line 2:"},
+      {"unknown format", {"import-csv", "alice", good.string(), "--format", "csv"}, "", 2, "", "is no CSV format"},
+      {"another format's header", {"import-csv", "alice", good.string(), "--format", "chrome"}, alice, 5, ""},
+      {"missing file", {"import-csv", "alice", (folder_.path() / "none.csv").string()}, "", 5, ""},
+      {"into the classic user", {"import-csv", "alice", good.string()}, alice, 0, "", "Imported 2 accounts."},
+      {"into the sealed user, its duplicate skipped",
+       {"import-csv", "bob", good.string(), "--format", "generic"},
+       bob,
+       0,
+       "Duplicates (1): the same title, user name and website as an account before them:\n  Line 4: Forum (bobby)\n",
+       "Imported 1 account."},
+      {"refused row skipped",
+       {"import-csv", "alice", refused.string(), "--format", "keyloft", "--skip-refused"},
+       alice,
+       0,
+       "The import adds 1 account",
+       "Imported 1 account."},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    std::vector<std::string> args = run.args;
+    args.push_back("--password-stdin");
+    const Ran ran = Klf(args, run.input);
+    EXPECT_EQ(ran.status, run.status) << ran.err;
+    EXPECT_NE(ran.out.find(run.outHas), std::string::npos) << ran.out;
+    EXPECT_NE(ran.err.find(run.errHas), std::string::npos) << ran.err;
+  }
+
+  const Fields shop = {"Shop", "carl", "buy it", "shop.example.com", "carl@example.com", "two\r\nlines"};
+  const std::vector<Fields> alices = Accounts(0, "pw alice");
+  ASSERT_EQ(alices.size(), 6u);
+  EXPECT_EQ(alices[3], shop);
+  EXPECT_EQ(alices[4][2], "other");
+  EXPECT_EQ(alices[5][0], "Tea");
+  const std::vector<Fields> bobs = Accounts(1, "pw bob");
+  ASSERT_EQ(bobs.size(), 2u);
+  EXPECT_EQ(bobs[1], shop);
+  EXPECT_NE(Klf({"ls", "bob", "--password-stdin"}, bob).out.find("3       Shop   carl"), std::string::npos);
+}
+
+TEST_F(KlfProgram, ExportedAccountsComeBackUnchanged) {
+  test::WriteSealedUser(db_, db_.UserFile(2), "carol", "pw carol");
+  const auto file = folder_.path() / "alice.csv";
+  const Ran exported = Klf({"export-csv", "alice", file.string(), "--password-stdin"}, "pw alice\n");
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.err.find("Exported 3 accounts"), std::string::npos) << exported.err;
+  EXPECT_NE(exported.err.find("plain text"), std::string::npos) << exported.err;
+  const auto permissions = std::filesystem::status(file).permissions();
+  EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none);
+
+  const std::string written = ReadBytes(file);
+  const Ran again = Klf({"export-csv", "bob", file.string(), "--password-stdin"}, "pw bob\n");
+  EXPECT_EQ(again.status, 5);
+  EXPECT_NE(again.err.find("Error"), std::string::npos);
+  EXPECT_EQ(ReadBytes(file), written);
+
+  EXPECT_EQ(Klf({"import-csv", "carol", file.string(), "--password-stdin"}, "pw carol\n").status, 0);
+  EXPECT_EQ(Accounts(2, "pw carol"), Accounts(0, "pw alice"));
+}
+
+TEST_F(KlfProgram, ChecksPasswords) {
+  const std::string strong = "Vq7#pL2!xR9@kT4$mZ8&wN3-Hy6%Bc1^";
+  const std::vector<Fields> carols = {{"Shop", "c", "password", "", "", ""},
+                                      {"Mail", "c", strong, "", "", ""},
+                                      {"Chat", "c", strong, "", "", ""},
+                                      {"Login", "c", "pw carol", "", "", ""}};
+  db_.WriteRecord(test::Locked(db_), {"hint", "carol", "pw carol", "", "", ""}, db_.UserFile(2), 0);
+  std::int32_t r = 2;
+  for (const Fields& account : carols) db_.WriteRecord(test::Locked(db_), account, db_.UserFile(2), r++);
+  test::WriteSealedUser(db_, db_.UserFile(3), "dave", "pw dave", "", {{"Vault", "d", strong, "", "", ""}});
+
+  const Case cases[] = {
+      {"weak", {"check", "carol"}, "pw carol\n", 1, "2       Shop   c          Weak password (rated Poor"},
+      {"reused", {"check", "carol"}, "pw carol\n", 1, "3       Mail   c          Same password as \"Chat\"\n"},
+      {"login password", {"check", "carol"}, "pw carol\n", 1, "Same as your login password"},
+      {"as JSON",
+       {"check", "carol", "--json"},
+       "pw carol\n",
+       1,
+       R"({"record": 4, "title": "Chat", "username": "c", "problem": "Same password as \"Mail\""})"},
+      {"none", {"check", "dave"}, "pw dave\n", 0, "No problems found"},
+      {"none as JSON", {"check", "dave", "--json"}, "pw dave\n", 0, "[]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    args.push_back("--password-stdin");
+    const Ran run = Klf(args, c.input);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.out.find(c.outHas), std::string::npos) << run.out;
+  }
 }
 
 TEST_F(KlfProgram, WaitsForTheLockAndSaysTheInstallationIsBusy) {
