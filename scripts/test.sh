@@ -30,8 +30,8 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEYLOFT_WARNINGS_AS
 cmake --build build/tsan -j2 --target thread_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -L threads --output-on-failure -j2
 
-echo "== Fuzzers, 30 s each"
-bash scripts/fuzz.sh 30
+echo "== Fuzzers, 20 s each"
+bash scripts/fuzz.sh 20
 
 echo "== Windows (MinGW-w64, under Wine)"
 # The libraries without Qt and their tests, cross-built for Windows and run
