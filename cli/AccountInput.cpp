@@ -31,7 +31,7 @@ std::string ShownText(const AccountRow& row, Column column) {
   return column == Column::Notes ? Replaced(row[column], "\r\n", "\n") : std::string(row[column]);
 }
 
-std::vector<OptionSpec> AccountOptions() {
+std::vector<KnownOption> AccountOptions() {
   return Joined({{
                      {"title", "TEXT", "the display title"},
                      {"username", "TEXT", "the user name"},

@@ -23,7 +23,7 @@ std::string ShownText(const AccountRow& row, Column column);
 
 // The options of `klf add` and `klf edit` that give an account's texts, and
 // how its password is chosen: asked for, or generated.
-std::vector<OptionSpec> AccountOptions();
+std::vector<KnownOption> AccountOptions();
 
 // How the account's password is chosen.
 enum class PasswordChoice { Keep, Ask };

@@ -7,7 +7,7 @@
 
 namespace keyloft::cli {
 
-Arguments::Arguments(std::span<const std::string> args, std::span<const OptionSpec> options) {
+Arguments::Arguments(std::span<const std::string> args, std::span<const KnownOption> options) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -26,9 +26,10 @@ Arguments::Arguments(std::span<const std::string> args, std::span<const OptionSp
     if (!arg.starts_with("--")) throw UsageFailure("Unknown option \"" + arg + "\".");
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-    const auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.name == name; });
-    if (spec == options.end()) throw UsageFailure("Unknown option \"--" + name + "\".");
-    if (spec->valueName.empty()) {
+    const auto known =
+        std::find_if(options.begin(), options.end(), [&](const KnownOption& o) { return o.name == name; });
+    if (known == options.end()) throw UsageFailure("Unknown option \"--" + name + "\".");
+    if (known->valueName.empty()) {
       if (equals != std::string::npos) throw UsageFailure("The option \"--" + name + "\" takes no value.");
       values_[name];
     } else if (equals != std::string::npos) {

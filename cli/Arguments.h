@@ -10,7 +10,7 @@
 namespace keyloft::cli {
 
 // An option a command takes: "--name", alone or followed by a value.
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;       // without the dashes
   std::string_view valueName;  // empty for an option without a value
   std::string_view help;
@@ -22,7 +22,7 @@ struct OptionSpec {
 // an option without one is a usage Failure.
 class Arguments {
  public:
-  Arguments(std::span<const std::string> args, std::span<const OptionSpec> options);
+  Arguments(std::span<const std::string> args, std::span<const KnownOption> options);
 
   const std::vector<std::string>& Positional() const { return positional_; }
   bool Has(std::string_view name) const { return values_.contains(std::string(name)); }

@@ -24,7 +24,7 @@ struct Command {
   std::string_view summary;
   std::size_t minOperands = 0;
   std::size_t maxOperands = 0;
-  std::vector<OptionSpec> options;
+  std::vector<KnownOption> options;
   std::function<ExitCode(const Invocation&)> run;
 };
 

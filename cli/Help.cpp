@@ -42,7 +42,7 @@ std::string Wrapped(std::string_view text) {
 
 }  // namespace
 
-std::vector<OptionSpec> WithCommonOptions(const Command& command) {
+std::vector<KnownOption> WithCommonOptions(const Command& command) {
   return Joined({command.options, {kAppFolderOption, kHelpOption}});
 }
 
@@ -75,10 +75,10 @@ std::string CommandHelp(const Command& command) {
   return UsageLine(command) + Wrapped(command.summary) + "\nOptions:\n" +
          Listed(
              WithCommonOptions(command),
-             [](const OptionSpec& o) {
+             [](const KnownOption& o) {
                return "--" + std::string(o.name) + (o.valueName.empty() ? "" : " " + std::string(o.valueName));
              },
-             [](const OptionSpec& o) { return o.help; });
+             [](const KnownOption& o) { return o.help; });
 }
 
 }  // namespace keyloft::cli

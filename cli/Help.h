@@ -7,7 +7,7 @@
 namespace keyloft::cli {
 
 // The options every command takes, after its own.
-std::vector<OptionSpec> WithCommonOptions(const Command& command);
+std::vector<KnownOption> WithCommonOptions(const Command& command);
 
 // The help of klf: its usage line and commands, with the exit statuses.
 std::string ProgramHelp();

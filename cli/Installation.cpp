@@ -17,12 +17,14 @@ namespace {
 // pause comes after it.
 constexpr std::chrono::seconds kWrongPasswordPause{1};
 
-std::optional<std::int32_t> UserNumber(std::string_view spec) {
-  if (!spec.starts_with('#')) return std::nullopt;
+// The user number that `text` gives as "#N"; nothing when it does not start
+// with "#", and a usage Failure when no number follows.
+std::optional<std::int32_t> UserNumber(std::string_view text) {
+  if (!text.starts_with('#')) return std::nullopt;
   std::int32_t number = -1;
-  const auto [end, ec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), number);
-  if (ec != std::errc() || end != spec.data() + spec.size() || spec.size() < 2) {
-    throw UsageFailure("\"" + std::string(spec) + "\" is no user number: write \"#\" and the number, as in \"#0\".");
+  const auto [end, ec] = std::from_chars(text.data() + 1, text.data() + text.size(), number);
+  if (ec != std::errc() || end != text.data() + text.size() || text.size() < 2) {
+    throw UsageFailure("\"" + std::string(text) + "\" is no user number: write \"#\" and the number, as in \"#0\".");
   }
   return number;
 }
@@ -55,27 +57,27 @@ std::vector<ListedUser> Installation::Users() const {
   return users;
 }
 
-std::int32_t Installation::FindUser(std::string_view spec) const {
+std::int32_t Installation::FindUser(std::string_view nameOrNumber) const {
   const std::int32_t count = context_.list.userCount();
-  if (const auto number = UserNumber(spec)) {
+  if (const auto number = UserNumber(nameOrNumber)) {
     if (*number < 0 || *number >= count) {
-      throw Failure(kExitNothingFound, kErrFileNotFound, "There is no user " + std::string(spec) + ".");
+      throw Failure(kExitNothingFound, kErrFileNotFound, "There is no user " + std::string(nameOrNumber) + ".");
     }
     return *number;
   }
   std::vector<std::int32_t> named;
   for (std::int32_t i = 0; i < count; ++i) {
-    if (context_.list.entries()[static_cast<std::size_t>(i)] == spec) named.push_back(i);
+    if (context_.list.entries()[static_cast<std::size_t>(i)] == nameOrNumber) named.push_back(i);
   }
   if (named.empty()) {
     throw Failure(kExitNothingFound, kErrFileNotFound,
-                  "There is no user named \"" + std::string(spec) + "\". \"klf users\" lists them.");
+                  "There is no user named \"" + std::string(nameOrNumber) + "\". \"klf users\" lists them.");
   }
   if (named.size() > 1) {
     std::string numbers;
     for (const std::int32_t i : named) numbers += " #" + std::to_string(i);
-    throw UsageFailure("Several users are named \"" + std::string(spec) + "\": name one by its number:" + numbers +
-                       ".");
+    throw UsageFailure("Several users are named \"" + std::string(nameOrNumber) +
+                       "\": name one by its number:" + numbers + ".");
   }
   return named.front();
 }

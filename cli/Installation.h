@@ -38,9 +38,9 @@ class Installation {
   TerminalServices& terminal() { return terminal_; }
   std::vector<ListedUser> Users() const;
 
-  // The user that `spec` names: "#N" for user number N, otherwise the name
+  // The user that `nameOrNumber` names: "#N" for user number N, otherwise the name
   // as listed. A Failure when no user or several users have it.
-  std::int32_t FindUser(std::string_view spec) const;
+  std::int32_t FindUser(std::string_view nameOrNumber) const;
 
   // Asks for the user's password and checks it against the user file, read
   // afresh under the lock. A wrong password waits one second and is a

@@ -10,13 +10,13 @@ std::optional<int> RecordFrom(const Arguments& args) {
   return args.Number("record", 2, std::numeric_limits<int>::max());
 }
 
-std::vector<OptionSpec> Joined(std::initializer_list<std::vector<OptionSpec>> lists) {
-  std::vector<OptionSpec> joined;
+std::vector<KnownOption> Joined(std::initializer_list<std::vector<KnownOption>> lists) {
+  std::vector<KnownOption> joined;
   for (const auto& list : lists) joined.insert(joined.end(), list.begin(), list.end());
   return joined;
 }
 
-std::vector<OptionSpec> GeneratorOptions() {
+std::vector<KnownOption> GeneratorOptions() {
   static const std::string length = "make it N characters long, from " + std::to_string(kMinPasswordLength) + " to " +
                                     std::to_string(kMaxPasswordLength) + " (" + std::to_string(kDefaultPasswordLength) +
                                     " unless given)";
@@ -32,7 +32,7 @@ std::vector<OptionSpec> GeneratorOptions() {
 }
 
 bool HasGeneratorOption(const Arguments& args) {
-  for (const OptionSpec& option : GeneratorOptions()) {
+  for (const KnownOption& option : GeneratorOptions()) {
     if (args.Has(option.name)) return true;
   }
   return false;

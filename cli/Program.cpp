@@ -29,7 +29,7 @@ ExitCode RunCommand(std::span<const std::string> args, const Command*& command) 
   }
   command = FindCommand(args[0]);
   if (command == nullptr) throw UsageFailure("There is no command \"" + args[0] + "\".");
-  const std::vector<OptionSpec> options = WithCommonOptions(*command);
+  const std::vector<KnownOption> options = WithCommonOptions(*command);
   const Arguments parsed(args.subspan(1), options);
   if (parsed.Has("help")) {
     std::cout << CommandHelp(*command);
