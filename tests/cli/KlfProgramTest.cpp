@@ -36,6 +36,17 @@ std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
+// One run of klf: what it is given, and what its status and output must be.
+struct Case {
+  const char* what;
+  std::vector<std::string> args;
+  std::string input;
+  int status;
+  std::string outHas;
+  std::string errHas = "";
+  std::string outLacks = "";
+};
+
 class KlfProgram : public testing::Test {
  protected:
   void SetUp() override {
@@ -64,6 +75,23 @@ class KlfProgram : public testing::Test {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
   }
 
+  // Runs the case, with `more` after its arguments, and checks its status and
+  // the texts its output holds and lacks.
+  void Expect(const Case& c, const std::vector<std::string>& more = {}) const {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), more.begin(), more.end());
+    const Ran run = Klf(args, c.input);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.out.find(c.outHas), std::string::npos) << run.out;
+    if (!c.errHas.empty()) {
+      EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
+    }
+    if (!c.outLacks.empty()) {
+      EXPECT_EQ(run.out.find(c.outLacks), std::string::npos) << run.out;
+    }
+  }
+
   // The accounts of user `n` as the library reads them, opened with `password`.
   std::vector<Fields> Accounts(std::int32_t n, const std::string& password) {
     const auto file = db_.UserFile(n);
@@ -78,16 +106,6 @@ class KlfProgram : public testing::Test {
   test::TempFolder app_;
   test::TempFolder folder_;
   Database db_{app_.path()};
-};
-
-struct Case {
-  const char* what;
-  std::vector<std::string> args;
-  std::string input;
-  int status;
-  std::string outHas;
-  std::string errHas = "";
-  std::string outLacks = "";
 };
 
 TEST_F(KlfProgram, CommandsGiveTheirOutputAndStatus) {
@@ -151,16 +169,7 @@ TEST_F(KlfProgram, CommandsGiveTheirOutputAndStatus) {
       {"import help names the formats", {"import-csv", "--help"}, "", 0, "firefox or generic (also called keyloft)"},
       {"check finds weak passwords", {"check", "bob", "--password-stdin"}, bob, 1, "Forum  bobby      Weak password"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Ran run = Klf(c.args, c.input);
-    EXPECT_EQ(run.status, c.status) << run.err;
-    EXPECT_NE(run.out.find(c.outHas), std::string::npos) << run.out;
-    EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
-    if (!c.outLacks.empty()) {
-      EXPECT_EQ(run.out.find(c.outLacks), std::string::npos) << run.out;
-    }
-  }
+  for (const Case& c : cases) Expect(c);
 }
 
 TEST_F(KlfProgram, NotesShowTheirLineBreaks) {
@@ -262,14 +271,7 @@ TEST_F(KlfProgram, ImportsCsvFilesAsThePreviewShowsThem) {
              "Snow \u2603,s,x,,,\n"
              "Tea,t,t pass,,,\n");
   const std::string alice = "pw alice\n", bob = "pw bob\n";
-  const struct {
-    const char* what;
-    std::vector<std::string> args;
-    std::string input;
-    int status;
-    std::string outHas;
-    std::string errHas = "";
-  } runs[] = {
+  const Case runs[] = {
       {"dry run",
        {"import-csv", "alice", good.string(), "--dry-run"},
        alice,
@@ -300,15 +302,7 @@ TEST_F(KlfProgram, ImportsCsvFilesAsThePreviewShowsThem) {
        "The import adds 1 account",
        "Imported 1 account."},
   };
-  for (const auto& run : runs) {
-    SCOPED_TRACE(run.what);
-    std::vector<std::string> args = run.args;
-    args.push_back("--password-stdin");
-    const Ran ran = Klf(args, run.input);
-    EXPECT_EQ(ran.status, run.status) << ran.err;
-    EXPECT_NE(ran.out.find(run.outHas), std::string::npos) << ran.out;
-    EXPECT_NE(ran.err.find(run.errHas), std::string::npos) << ran.err;
-  }
+  for (const Case& run : runs) Expect(run, {"--password-stdin"});
 
   const Fields shop = {"Shop", "carl", "buy it", "shop.example.com", "carl@example.com", "two\r\nlines"};
   const std::vector<Fields> alices = Accounts(0, "pw alice");
@@ -366,14 +360,7 @@ TEST_F(KlfProgram, ChecksPasswords) {
       {"none", {"check", "dave"}, "pw dave\n", 0, "No problems found"},
       {"none as JSON", {"check", "dave", "--json"}, "pw dave\n", 0, "[]\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::string> args = c.args;
-    args.push_back("--password-stdin");
-    const Ran run = Klf(args, c.input);
-    EXPECT_EQ(run.status, c.status) << run.err;
-    EXPECT_NE(run.out.find(c.outHas), std::string::npos) << run.out;
-  }
+  for (const Case& c : cases) Expect(c, {"--password-stdin"});
 }
 
 TEST_F(KlfProgram, WaitsForTheLockAndSaysTheInstallationIsBusy) {
