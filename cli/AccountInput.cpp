@@ -5,30 +5,18 @@
 #include "accounts/PasswordGenerator.h"
 #include "cli/Characters.h"
 #include "cli/ExitCode.h"
+#include "cli/LineBreaks.h"
 #include "cli/Options.h"
 
 namespace keyloft::cli {
 namespace {
-
-std::string Replaced(std::string_view text, std::string_view from, std::string_view to) {
-  std::string replaced;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.substr(i).starts_with(from)) {
-      replaced += to;
-      i += from.size();
-    } else {
-      replaced += text[i++];
-    }
-  }
-  return replaced;
-}
 
 std::size_t Index(Column column) { return static_cast<std::size_t>(column); }
 
 }  // namespace
 
 std::string ShownText(const AccountRow& row, Column column) {
-  return column == Column::Notes ? Replaced(row[column], "\r\n", "\n") : std::string(row[column]);
+  return column == Column::Notes ? TerminalLines(row[column]) : std::string(row[column]);
 }
 
 std::vector<KnownOption> AccountOptions() {
@@ -50,7 +38,7 @@ AccountRow TypedAccount(const AccountRow& base, const Arguments& args, PasswordI
   for (const Column c : {Column::Title, Column::UserName, Column::Email, Column::Website}) {
     if (const auto text = args.Value(kFieldNames[Index(c)])) texts[Index(c)] = *text;
   }
-  if (const auto notes = args.Value("notes")) texts[Index(Column::Notes)] = Replaced(*notes, "\n", "\r\n");
+  if (const auto notes = args.Value("notes")) texts[Index(Column::Notes)] = FileLines(*notes);
 
   const bool generate = args.Has("generate");
   if (!generate && HasGeneratorOption(args)) throw UsageFailure("The generator's options need --generate.");

@@ -3,22 +3,10 @@
 #include <iostream>
 #include <thread>
 
+#include "cli/LineBreaks.h"
 #include "platform/InstallationLock.h"
 
 namespace keyloft::cli {
-namespace {
-
-// Messages break lines as "\r\n"; a terminal wants "\n".
-std::string TerminalLines(const std::string& text) {
-  std::string lines;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    lines += text[i];
-  }
-  return lines;
-}
-
-}  // namespace
 
 TerminalServices::TerminalServices()
     : services_{messages_, files_, waitCursor_, clipboard_, shell_, programs_, background_} {}
