@@ -20,6 +20,7 @@ struct FormatColumns {
   std::vector<std::string_view> marks;
 };
 
+// Every format, in the order detection tries them.
 const std::vector<FormatColumns>& Formats() {
   static const std::vector<FormatColumns> formats = {
       {CsvFormat::KeePassXC,
