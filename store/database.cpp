@@ -72,6 +72,15 @@ void ReadChunk(const os::File& file, const path& p, std::int32_t first, std::int
     throw Error(kErrPastEndOfFile, Quoted(p) + " became shorter while it was read.");
 }
 
+// Enciphers the fields, in Windows-1252, under a new salt into the record at
+// `out`; a character that code page cannot hold is an Error.
+void EncipherFields(SaltGenerator& salts, const Fields& fields, char* out) {
+  std::array<std::string, kFieldCount> stored;
+  PlainFields raw;
+  for (std::size_t f = 0; f < kFieldCount; ++f) raw[f] = stored[f] = ToCp1252(fields[f]);
+  EncipherRecord(salts.Next(), raw, out);
+}
+
 // Writes the file at `p` anew without record `dropped` (0: none) through a
 // private temp file beside it, which then takes its place in one rename: a
 // crash leaves the old file or the new one, never a mix. Every kept record r
@@ -247,23 +256,15 @@ void Database::RewriteRecords(const os::InstallationLock&, const path& p, const 
   PlainRecord plain;
   Rewrite(p, FileSharing(), 0, [&](std::int32_t r, const char* in, char* out) {
     DecipherRecord(in, plain);
-    const Fields changed = change(r, RecordTexts::FromStored(plain.fields).ToFields());
-    std::array<std::string, kFieldCount> stored;
-    PlainFields raw;
-    for (std::size_t f = 0; f < kFieldCount; ++f) raw[f] = stored[f] = ToCp1252(changed[f]);
-    EncipherRecord(salts_.Next(), raw, out);
+    EncipherFields(salts_, change(r, RecordTexts::FromStored(plain.fields).ToFields()), out);
   });
 }
 
 void Database::AppendRecords(const os::InstallationLock&, const path& p, const std::vector<Fields>& records) {
   CheckKeyTablesInUseAt(appFolder_);
   std::vector<char> appended(records.size() * kRecordSize);
-  std::array<std::string, kFieldCount> stored;
-  PlainFields raw;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    for (std::size_t f = 0; f < kFieldCount; ++f) raw[f] = stored[f] = ToCp1252(records[i][f]);
-    EncipherRecord(salts_.Next(), raw, appended.data() + i * kRecordSize);
-  }
+  for (std::size_t i = 0; i < records.size(); ++i)
+    EncipherFields(salts_, records[i], appended.data() + i * kRecordSize);
   PlainRecord plain;
   Rewrite(
       p, FileSharing(), 0,

@@ -20,6 +20,7 @@ struct FormatColumns {
   std::vector<std::string_view> marks;
 };
 
+// Every format, in the order detection tries them.
 const std::vector<FormatColumns>& Formats() {
   static const std::vector<FormatColumns> formats = {
       {CsvFormat::KeePassXC,
@@ -42,12 +43,7 @@ const std::vector<FormatColumns>& Formats() {
        "firefox",
        {"", "username", "password", "", "url", ""},
        {"httpRealm", "formActionOrigin", "guid"}},
-      {CsvFormat::Generic,
-       "Keyloft",
-       "keyloft",
-       {kGenericHeaders[0], kGenericHeaders[1], kGenericHeaders[2], kGenericHeaders[3], kGenericHeaders[4],
-        kGenericHeaders[5]},
-       {}},
+      {CsvFormat::Generic, "Keyloft", "keyloft", kGenericHeaders, {}},
   };
   return formats;
 }

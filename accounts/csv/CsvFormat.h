@@ -16,10 +16,6 @@ namespace keyloft::csv {
 // account, named as the account list names it.
 enum class CsvFormat { KeePassXC, Bitwarden, Chrome, Firefox, Generic };
 
-// Every format, in the order detection tries them.
-inline constexpr std::array<CsvFormat, 5> kCsvFormats = {CsvFormat::KeePassXC, CsvFormat::Bitwarden, CsvFormat::Chrome,
-                                                         CsvFormat::Firefox, CsvFormat::Generic};
-
 // The format's name as users see it ("KeePassXC", "Chrome, Chromium or
 // Edge"), and its short name for a command line ("keepassxc", "chrome").
 std::string_view FormatTitle(CsvFormat format);
