@@ -30,7 +30,7 @@ bool IsWeak(StrengthBand band);
 
 // "Poor", "Weak", "Good" or "Excellent".
 std::string BandName(StrengthBand band);
-// A short text for users: "Weak (52 bits): easy to guess with enough time".
+// A short text for users: "Weak (52 bits): can be guessed with enough time".
 std::string StrengthText(const PasswordStrength& strength);
 
 }  // namespace keyloft

@@ -18,10 +18,8 @@
 
 #include "bench/LoginShown.h"
 #include "klfvault/KlfVault.h"
-#include "platform/Error.h"
 #include "platform/OsFile.h"
 #include "platform/qt/QtServices.h"
-#include "store/cipher/KeyTables.h"
 
 namespace {
 
@@ -49,12 +47,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path appFolder = std::filesystem::absolute(argv[1]);
-  try {
-    keyloft::LoadKeyTables(appFolder);
-  } catch (const keyloft::Error& e) {
-    std::fprintf(stderr, "Error %d: %s\n", e.number(), e.what());
-    return 1;
-  }
+  if (!keyloft::bench::LoadKeyTablesOf(appFolder)) return 1;
   std::filesystem::current_path(keyloft::os::HomeFolder());
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Keyloft"));

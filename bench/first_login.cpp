@@ -21,9 +21,7 @@
 #include "bench/Drawn.h"
 #include "bench/LoginShown.h"
 #include "klfvault/KlfVault.h"
-#include "platform/Error.h"
 #include "platform/qt/QtServices.h"
-#include "store/cipher/KeyTables.h"
 
 namespace {
 
@@ -44,12 +42,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path appFolder = argv[1];
   const int accounts = std::atoi(argv[2]);
-  try {
-    keyloft::LoadKeyTables(appFolder);
-  } catch (const keyloft::Error& e) {
-    std::fprintf(stderr, "Error %d: %s\n", e.number(), e.what());
-    return 1;
-  }
+  if (!keyloft::bench::LoadKeyTablesOf(appFolder)) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Keyloft"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
