@@ -8,11 +8,12 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <QtEndian>
 #include <cstdio>
+
+#include "artwork/RenderSvg.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ void Put16(QByteArray& out, int v) {
 void Put32(QByteArray& out, qint64 v) {
   const quint32 le = qToLittleEndian(static_cast<quint32>(v));
   out.append(reinterpret_cast<const char*>(&le), 4);
-}
-
-QImage Render(QSvgRenderer& svg, int size) {
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  svg.render(&painter, QRectF(0, 0, size, size));
-  painter.end();
-  return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 // A bitmap as an icon file holds it: the header with the height of colour
@@ -99,7 +90,7 @@ int main(int argc, char** argv) {
 
   QList<QByteArray> images;
   for (int size : kSizes) {
-    const QImage image = Render(svg, size);
+    const QImage image = keyloft::RenderSvg(svg, QSize(size, size));
     images.append(size <= kLargestBitmap ? Bitmap(image) : Png(image));
   }
   QByteArray file;

@@ -10,12 +10,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
-#include <QIcon>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
+#include "artwork/Bitmaps.h"
 #include "bench/LoginShown.h"
 #include "klfvault/KlfVault.h"
 #include "platform/OsFile.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(keyloft::os::HomeFolder());
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Keyloft"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
+  QApplication::setWindowIcon(keyloft::WindowIcon());
   keyloft::QtServices desktop;
   keyloft::KlfVault vault(appFolder, desktop.services());
 

@@ -7,7 +7,6 @@
 // of ACCOUNTS accounts, then the process's peak resident memory in KiB.
 // first_login_bench starts it; it never asks for input.
 #include <QApplication>
-#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "artwork/Bitmaps.h"
 #include "bench/BenchSupport.h"
 #include "bench/Drawn.h"
 #include "bench/LoginShown.h"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   if (!keyloft::bench::LoadKeyTablesOf(appFolder)) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Keyloft"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
+  QApplication::setWindowIcon(keyloft::WindowIcon());
   keyloft::QtServices desktop;
   keyloft::KlfVault vault(appFolder, desktop.services());
 

@@ -1,13 +1,13 @@
 // KLFVAULT: the password store's main program. It starts at the login window.
 #include <QApplication>
 #include <QEvent>
-#include <QIcon>
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
+#include "artwork/Bitmaps.h"
 #include "klfvault/KlfVault.h"
 #include "platform/Error.h"
 #include "platform/OsFile.h"
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (qEnvironmentVariableIsSet("KEYLOFT_QUIT_WHEN_SHOWN")) app.installEventFilter(new QuitWhenLoginDrawn(&app));
   QApplication::setApplicationName(QStringLiteral("Keyloft"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
+  QApplication::setWindowIcon(keyloft::WindowIcon());
   keyloft::QtServices desktop;
   std::optional<keyloft::KlfVault> vault;
   // Whatever keeps the program from starting is shown before it ends.

@@ -1,6 +1,5 @@
 #include "importer/ui/frmMain.h"
 
-#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +8,7 @@
 
 #include <algorithm>
 
+#include "artwork/Bitmaps.h"
 #include "login/UserRecord.h"
 #include "platform/Version.h"
 #include "platform/qt/LengthNote.h"
@@ -52,9 +52,9 @@ frmMain::frmMain(Database& db, Services& services, TooltipWindows& tooltips)
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(Px(4740), Px(5685));
 
-  // The login window's banner, scaled to fit.
+  // The login window's banner, in the middle of its place.
   auto* banner = Label("Image1", {}, {120, 120, 4500, 3000}, this);
-  banner->setPixmap(QIcon(QStringLiteral(":/artwork/banner.svg")).pixmap(banner->size()));
+  banner->setPixmap(PictureBitmap(QStringLiteral("banner"), banner->devicePixelRatio()));
   banner->setAlignment(Qt::AlignCenter);
   TextLabel("Label1", QStringLiteral("User Name:"), {780, 3240, 975, 255}, this);
   userNameLabel_ = Label("Label7", QStringLiteral("**User Name**"), {780, 3480, 3255, 255}, this);
@@ -72,7 +72,7 @@ frmMain::frmMain(Database& db, Services& services, TooltipWindows& tooltips)
   const int noteLeft = passwordLabel->x() + passwordLabel->sizeHint().width() + Px(120);
   lengthNote->setGeometry(noteLeft, passwordLabel->y(), width() - Px(120) - noteLeft, passwordLabel->height());
   hintPicture_ = Label("Image2", {}, {3840, 4080, 285, 285}, this);
-  hintPicture_->setPixmap(QIcon(QStringLiteral(":/artwork/hint.svg")).pixmap(hintPicture_->size()));
+  hintPicture_->setPixmap(PictureBitmap(QStringLiteral("hint"), hintPicture_->devicePixelRatio()));
   hintPicture_->setScaledContents(true);
   auto* importButton = new QPushButton(QStringLiteral("Import"), this);
   importButton->setObjectName(QStringLiteral("Command2"));

@@ -2,8 +2,8 @@
 // a new user of the app folder's installation, after that user's password,
 // and then starts KLFVAULT.
 #include <QApplication>
-#include <QIcon>
 
+#include "artwork/Bitmaps.h"
 #include "importer/CmdLine.h"
 #include "importer/ui/frmMain.h"
 #include "platform/Error.h"
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   const auto tokens = keyloft::importer::ArgumentTokens(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Keyloft"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/keyloft.svg")));
+  QApplication::setWindowIcon(keyloft::WindowIcon());
   const std::filesystem::path appFolder(QCoreApplication::applicationDirPath().toStdU16String());
 
   keyloft::QtServices desktop;

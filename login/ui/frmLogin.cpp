@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,10 +10,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "artwork/Bitmaps.h"
 #include "login/Login.h"
 #include "login/UserManagement.h"
 #include "login/UserRecord.h"
 #include "login/ui/ElidedComboBox.h"
+#include "login/ui/ListPopupStyle.h"
 #include "login/ui/frmNewuser.h"
 #include "platform/Version.h"
 #include "platform/qt/LengthNote.h"
@@ -30,11 +31,13 @@ constexpr int kShownNameLength = 24;
 // How long the mouse must have been over the hint icon before the hint shows.
 constexpr std::chrono::milliseconds kHintDelay{700};
 
-QLabel* Picture(const char* name, const QString& resource, QSize size, QWidget* parent) {
+// A label that shows the picture `name` at its own size.
+QLabel* Picture(const char* objectName, const QString& name, QWidget* parent) {
   auto* label = new QLabel(parent);
-  label->setObjectName(QLatin1String(name));
-  label->setPixmap(QIcon(resource).pixmap(size));
-  label->setFixedSize(size);
+  label->setObjectName(QLatin1String(objectName));
+  const QPixmap picture = PictureBitmap(name, label->devicePixelRatio());
+  label->setPixmap(picture);
+  label->setFixedSize(picture.deviceIndependentSize().toSize());
   return label;
 }
 
@@ -49,7 +52,7 @@ frmLogin::frmLogin(Database& db, Services& services, WrongPasswordDelay& wrongPa
   setWindowTitle(QStringLiteral("User Login"));
   setAttribute(Qt::WA_DeleteOnClose);
 
-  auto* banner = Picture("Image1", QStringLiteral(":/artwork/banner.svg"), QSize(300, 120), this);
+  auto* banner = Picture("Image1", QStringLiteral("banner"), this);
   auto* userNameLabel = new QLabel(QStringLiteral("User Name:"), this);
   userNameLabel->setObjectName(QStringLiteral("Label2"));
   cmbUsers_ = new ElidedComboBox(this);
@@ -57,7 +60,9 @@ frmLogin::frmLogin(Database& db, Services& services, WrongPasswordDelay& wrongPa
   // A long list opens as a scrolling list of a few rows below the box, not
   // as a popup as high as the screen, which some styles would give.
   cmbUsers_->setMaxVisibleItems(kVisibleUsers);
-  cmbUsers_->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+  auto* listPopup = new ListPopupStyle;
+  listPopup->setParent(cmbUsers_);
+  cmbUsers_->setStyle(listPopup);
   // The box is as wide as kShownNameLength characters, whatever the names:
   // sizing it to the longest one would measure every name of the list, which
   // with a thousand users costs more than the rest of the window.
@@ -69,7 +74,7 @@ frmLogin::frmLogin(Database& db, Services& services, WrongPasswordDelay& wrongPa
   txtPassword_->setObjectName(QStringLiteral("txtPassword"));
   txtPassword_->setEchoMode(QLineEdit::Password);
   txtPassword_->setMaxLength(kMaxUserPasswordLength);
-  hintPicture_ = Picture("Image2", QStringLiteral(":/artwork/hint.svg"), QSize(19, 19), this);
+  hintPicture_ = Picture("Image2", QStringLiteral("hint"), this);
   cmdManage_ = new QPushButton(QStringLiteral("Manage Users"), this);
   cmdManage_->setObjectName(QStringLiteral("cmdManage"));
   auto* cmdLogin = new QPushButton(QStringLiteral("Login"), this);
