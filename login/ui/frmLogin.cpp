@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include "artwork/Bitmaps.h"
@@ -68,6 +69,9 @@ frmLogin::frmLogin(Database& db, Services& services, WrongPasswordDelay& wrongPa
   // with a thousand users costs more than the rest of the window.
   cmbUsers_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cmbUsers_->setMinimumContentsLength(kShownNameLength);
+  // The names as one list of strings, not an item object each.
+  userNames_ = new QStringListModel(cmbUsers_);
+  cmbUsers_->setModel(userNames_);
   auto* passwordLabel = new QLabel(QStringLiteral("Password:"), this);
   passwordLabel->setObjectName(QStringLiteral("Label3"));
   txtPassword_ = new QLineEdit(this);
@@ -148,12 +152,11 @@ bool frmLogin::Load() {
 void frmLogin::ShowUsers() {
   const UserList& list = context_.list;
   const QSignalBlocker block(cmbUsers_);
-  cmbUsers_->clear();
-  // All names in one insertion: the box then lays itself out once, not once per user.
+  // All names in one change: the box then lays itself out once, not once per user.
   QStringList names;
   names.reserve(static_cast<qsizetype>(list.entries().size()));
   for (const auto& name : list.entries()) names.append(QString::fromStdString(name));
-  cmbUsers_->addItems(names);
+  userNames_->setStringList(names);
   cmbUsers_->setCurrentIndex(list.selected());
   mnudel_->setEnabled(list.deleteAndExportEnabled());
   mnuexport_->setEnabled(list.deleteAndExportEnabled());

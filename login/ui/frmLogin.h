@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QStringListModel;
 
 namespace keyloft {
 
@@ -44,6 +45,7 @@ class frmLogin : public QWidget {
   LoginContext context_;
   LoggedIn loggedIn_;
   QComboBox* cmbUsers_;
+  QStringListModel* userNames_;  // what cmbUsers_ lists
   QLineEdit* txtPassword_;
   QPushButton* cmdManage_;
   QMenu* mnufile_;
