@@ -8,6 +8,11 @@
 // cache from the start of each before the timing, which also leaves the
 // file-type registration in place.
 //
+// Beside them, to show where the time goes: KLFVAULT in an app folder of no
+// users, and the least that reading the 1001 user files takes, each opened,
+// looked at, its first record read and closed with the system's own calls,
+// as start-up must, timed in this process.
+//
 // And the opening of Export's file dialog in such a process, after that
 // registration (export_dialog, which prints its own time). Offscreen, Qt
 // takes no file icons from the icon theme, so this times the dialog itself;
@@ -17,11 +22,16 @@
 #include "bench/BenchSupport.h"
 #include "bench/FreshProcess.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "store/database.h"
 
@@ -36,15 +46,17 @@ struct Fixture {
   Fixture() : root(fs::temp_directory_path() / "keyloft-startup-bench") {
     fs::remove_all(root);
     app = std::make_unique<AppFolder>(root / "app");
+    noUsers = std::make_unique<AppFolder>(root / "no-users");
     keyloft::Database db(app->folder);
     keyloft::bench::WriteUserFiles(db, kUsers);
     db.SaveLastUser(keyloft::os::InstallationLock(db.DbFolder()), kUsers / 2);
-    if (!StartVault() || !StartEmptyWindow()) std::fprintf(stderr, "a program did not start\n");
+    if (!StartVault(*app) || !StartVault(*noUsers) || !StartEmptyWindow())
+      std::fprintf(stderr, "a program did not start\n");
   }
   ~Fixture() { fs::remove_all(root); }
 
-  bool StartVault() const {
-    return app->Run(app->folder / keyloft::kVaultProgramFile, {}, {"KEYLOFT_QUIT_WHEN_SHOWN=1"}).has_value();
+  static bool StartVault(const AppFolder& in) {
+    return in.Run(in.folder / keyloft::kVaultProgramFile, {}, {"KEYLOFT_QUIT_WHEN_SHOWN=1"}).has_value();
   }
   bool StartEmptyWindow() const { return app->Run(KEYLOFT_EMPTY_WINDOW, {}).has_value(); }
   // The milliseconds the export dialog took to open; nothing when it failed.
@@ -57,6 +69,7 @@ struct Fixture {
 
   fs::path root;
   std::unique_ptr<AppFolder> app;
+  std::unique_ptr<AppFolder> noUsers;
 };
 
 Fixture& Shared() {
@@ -64,6 +77,7 @@ Fixture& Shared() {
   return fixture;
 }
 
+// Times `start` (a program's start or a read) from the same page-cache state.
 template <typename Start>
 void Time(benchmark::State& state, Start start) {
   auto& f = Shared();
@@ -72,13 +86,32 @@ void Time(benchmark::State& state, Start start) {
       if (file.is_regular_file()) keyloft::bench::ReadIntoPageCache(file.path());
     bool started = false;
     state.SetIterationTime(keyloft::bench::SecondsOf([&] { started = start(f); }));
-    if (!started) state.SkipWithError("the program did not start or did not end well");
+    if (!started) state.SkipWithError("the program did not start or did not end well, or a file could not be read");
   }
 }
 
 void StartWith1001Users(benchmark::State& state) {
-  Time(state, [](const Fixture& f) { return f.StartVault(); });
+  Time(state, [](const Fixture& f) { return Fixture::StartVault(*f.app); });
 }
+void StartWithNoUsers(benchmark::State& state) {
+  Time(state, [](const Fixture& f) { return Fixture::StartVault(*f.noUsers); });
+}
+
+// Each user file opened, looked at, its first record read and closed.
+bool ReadUserFiles(const Fixture& f) {
+  const keyloft::Database db(f.app->folder);
+  std::vector<char> record(static_cast<std::size_t>(keyloft::kRecordSize));
+  for (int n = 0; n < kUsers; ++n) {
+    const int fd = ::open(db.UserFile(n).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat st {};
+    const bool read = fd >= 0 && ::fstat(fd, &st) == 0 &&
+                      ::pread(fd, record.data(), record.size(), 0) == static_cast<ssize_t>(record.size());
+    if (fd >= 0) ::close(fd);
+    if (!read) return false;
+  }
+  return true;
+}
+void ReadUserFilesPlainly(benchmark::State& state) { Time(state, ReadUserFiles); }
 void StartEmptyWindow(benchmark::State& state) {
   Time(state, [](const Fixture& f) { return f.StartEmptyWindow(); });
 }
@@ -97,6 +130,8 @@ void OpenExportDialog(benchmark::State& state) {
 
 BENCHMARK(StartEmptyWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(StartWith1001Users)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(StartWithNoUsers)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(ReadUserFilesPlainly)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(OpenExportDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

@@ -32,6 +32,8 @@ copy a password, 10,000 accounts                       | account_list_bench | Co
 a key press in the find box, 10,000 accounts           | account_list_bench | FindKeyPress                          | < 16 ms
 the slowest key press in the find box                  | account_list_bench | FindKeyPress.slowest_ms@max           | - ms
 KLFVAULT start, 1001 users / one empty Qt window       | startup_bench      | StartWith1001Users / StartEmptyWindow | <= 1.3
+KLFVAULT start, no users / one empty Qt window         | startup_bench      | StartWithNoUsers / StartEmptyWindow   | -
+the plain read of those 1001 users' first records      | startup_bench      | ReadUserFilesPlainly                  | - ms
 Export's file dialog opens, after a registration       | startup_bench      | OpenExportDialog                      | < 100 ms
 read and decipher every record / plain read            | store_bench        | ReadAllRecords / PlainRead            | <= 2.5
 DeleteRecord / crash-safe copy                         | store_bench        | DeleteRecord2 / SafeCopy              | <= 1.3
