@@ -22,12 +22,17 @@ void AccountList::Append(std::vector<AccountRow> rows) {
   const int first = Count() + 1;
   const int last = Count() + static_cast<int>(rows.size());
   Tell([&](Observer& o) { o.RowsAboutToBeAppended(first, last); });
-  if (rows_.empty()) {
+  const bool wasEmpty = rows_.empty();
+  if (wasEmpty) {
     rows_ = std::move(rows);
   } else {
     rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
   }
   Tell([](Observer& o) { o.RowsAppended(); });
+  if (wasEmpty) {
+    SetRowCommandsEnabled(true);
+    SetSelectedRow(1);
+  }
 }
 
 void AccountList::Append(AccountRow row) {

@@ -36,7 +36,8 @@ class AccountList {
   // Every row in order: row r is element r - 1.
   const std::vector<AccountRow>& Rows() const { return rows_; }
 
-  // Appends rows in order; the first new row is Count() + 1.
+  // Appends rows in order; the first new row is Count() + 1. The first rows
+  // of an empty list enable the row commands, and row 1 becomes SelectedRow.
   void Append(std::vector<AccountRow> rows);
   void Append(AccountRow row);
   void Replace(int r, AccountRow row);

@@ -81,10 +81,6 @@ bool LoadAccounts(Database& db, ShownUserFile& user, AccountList& list, Services
         kErrPastEndOfFile, "The user file \"" + os::PathText(user.Path()) + "\" ends in an incomplete record of " +
                                std::to_string(bytes % kRecordSize) + " bytes, which cannot be read and is not listed.");
   }
-  if (list.Count() > 0) {
-    list.SetRowCommandsEnabled(true);
-    list.SetSelectedRow(1);
-  }
   return true;
 }
 

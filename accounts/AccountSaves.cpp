@@ -43,14 +43,8 @@ SaveOutcome AccountSaves::Write(const AccountRow& row, std::int32_t record, cons
 
 SaveOutcome AccountSaves::AppendAccount(const AccountRow& typed) {
   AccountRow row = Trimmed(typed);
-  const int k = list_.Count() + 1;
-  const SaveOutcome outcome = Write(row, k + 1, "New Account");
-  if (outcome != SaveOutcome::Saved) return outcome;
-  list_.Append(std::move(row));
-  if (k == 1) {
-    list_.SetRowCommandsEnabled(true);
-    list_.SetSelectedRow(1);
-  }
+  const SaveOutcome outcome = Write(row, list_.Count() + 2, "New Account");
+  if (outcome == SaveOutcome::Saved) list_.Append(std::move(row));
   return outcome;
 }
 

@@ -46,12 +46,7 @@ bool CsvTransfers::Import(const ImportPlan& plan, const ImportChoices& choices) 
   }
   std::vector<AccountRow> rows;
   for (const PlannedAccount* a : plan.ToAppend(choices)) rows.push_back(a->row);
-  const bool wasEmpty = list_.Count() == 0;
   list_.Append(std::move(rows));
-  if (wasEmpty && list_.Count() > 0) {
-    list_.SetRowCommandsEnabled(true);
-    list_.SetSelectedRow(1);
-  }
   return true;
 }
 

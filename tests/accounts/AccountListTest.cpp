@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "accounts/AccountList.h"
 #include "accounts/AccountLoad.h"
 #include "accounts/DoubleClickGate.h"
 #include "accounts/LayoutRule.h"
@@ -68,7 +69,7 @@ TEST_F(PartialRecordTest, APartialRecordThatRoundsUpIsReportedAndLeftOut) {
 
   ASSERT_TRUE(LoadAccounts(db_, shown_, list_, fakes_.services));
 
-  EXPECT_EQ(ListRows(), (std::vector<AccountRow>{Account(1), Account(2)}));
+  EXPECT_EQ(ListRows(), (std::vector<AccountRow>{AccountFixture::Account(1), AccountFixture::Account(2)}));
   ASSERT_EQ(fakes_.messages.shown.size(), 1u);
   EXPECT_NE(fakes_.messages.shown[0].text.find("incomplete record of 1900 bytes"), std::string::npos);
 }
@@ -106,6 +107,24 @@ TEST_F(AccountFixture, AClickSelectsTheRowAndEnablesTheRowCommandsAfterADelete) 
   EXPECT_EQ(list_.SelectedRow(), 2);
   EXPECT_TRUE(list_.RowCommandsEnabled());
   EXPECT_EQ(list_.Row(2), Account(3));
+}
+
+// Whichever command appends (the load, New Account, a CSV import), the first
+// rows of an empty list enable the row commands and select row 1; rows added
+// behind others leave the selection where the user put it.
+TEST_F(AccountFixture, OnlyTheFirstRowsOfAnEmptyListSelectRowOneAndEnableTheRowCommands) {
+  list_.Append(std::vector<AccountRow>{});
+  EXPECT_FALSE(list_.RowCommandsEnabled());
+  EXPECT_EQ(list_.SelectedRow(), 0);
+
+  list_.Append(std::vector<AccountRow>{Account(1), Account(2)});
+  EXPECT_TRUE(list_.RowCommandsEnabled());
+  EXPECT_EQ(list_.SelectedRow(), 1);
+
+  list_.ItemClick(2);
+  list_.Append(Account(3));
+  EXPECT_EQ(list_.SelectedRow(), 2);
+  EXPECT_EQ(list_.Count(), 3);
 }
 
 TEST(DoubleClickGate, OpensOnlyWithin250MillisecondsOfAnItemClick) {
