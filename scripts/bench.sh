@@ -17,7 +17,8 @@ cd "$(dirname "$0")/.."
 # one of its counters in place of its time (ms), and with "@max" for the
 # highest of the repetitions in place of the median. A goal is "<" or "<="
 # with a number or a benchmark, then the unit; "-" shows the value alone.
-figures='
+figures=$(
+  cat <<'FIGURES'
 first login until the list is drawn, 10,000 accounts   | first_login_bench  | FirstLogin/10000                      | < 100 ms
 first login until the list is drawn, 100,000 accounts  | first_login_bench  | FirstLogin/100000                     | < 1000 ms
 peak memory of that login / the user file              | first_login_bench  | FirstLogin/100000.peak_mb             | < FirstLogin/100000.file_mb MB
@@ -33,13 +34,14 @@ a key press in the find box, 10,000 accounts           | account_list_bench | Fi
 the slowest key press in the find box                  | account_list_bench | FindKeyPress.slowest_ms@max           | - ms
 KLFVAULT start, 1001 users / one empty Qt window       | startup_bench      | StartWith1001Users / StartEmptyWindow | <= 1.3
 KLFVAULT start, no users / one empty Qt window         | startup_bench      | StartWithNoUsers / StartEmptyWindow   | -
-the plain read of those 1001 users' first records      | startup_bench      | ReadUserFilesPlainly                  | - ms
+record 1 of those 1001 users' files, read plainly      | startup_bench      | ReadUserFilesPlainly                  | - ms
 Export's file dialog opens, after a registration       | startup_bench      | OpenExportDialog                      | < 100 ms
 read and decipher every record / plain read            | store_bench        | ReadAllRecords / PlainRead            | <= 2.5
 DeleteRecord / crash-safe copy                         | store_bench        | DeleteRecord2 / SafeCopy              | <= 1.3
 record replacement / crash-safe copy                   | store_bench        | ReplaceRecord2 / SafeCopy             | <= 1.3
 sealing a classic user of 10,000 accounts              | store_bench        | SealUser                              | - ms
-'
+FIGURES
+)
 
 repetitions=${KEYLOFT_BENCH_REPETITIONS:-5}
 quiet_wait=${KEYLOFT_BENCH_QUIET_WAIT:-120}

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the format of every C++ file, builds
+# Installs what is missing, checks the format of every C++ file and the
+# syntax of every script (bench.sh, which no test runs, too), builds
 # everything with warnings as errors, AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test, runs the tests of work on
 # threads under ThreadSanitizer, runs each fuzzer for a short while, and runs
@@ -13,6 +14,9 @@ bash scripts/install-deps.sh --windows
 echo "== Format (.clang-format)"
 find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format-$clang_version --dry-run --Werror
+
+echo "== Script syntax"
+for script in scripts/*.sh .ci/run; do bash -n "$script"; done
 
 echo "== Debug with sanitizers"
 # One build serves as the Debug build and the sanitizer build: any
