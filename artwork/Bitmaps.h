@@ -1,9 +1,9 @@
 #pragma once
 
 // The pictures that windows show as they open, as bitmaps made from this
-// folder's SVG pictures at build time. Reading them needs neither the SVG
-// renderer nor a look at Qt's image plugins, which would cost more than the
-// rest of a window's start.
+// folder's SVG pictures at build time. Reading them loads neither the SVG
+// renderer nor Qt's image plugins, which would cost more than the rest of a
+// window's start.
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
