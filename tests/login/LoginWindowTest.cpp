@@ -271,6 +271,28 @@ TEST_F(LoginWindow, AReturningUserTypesThePasswordStraightAway) {
   EXPECT_EQ(loggedIn_, std::vector<std::int32_t>{0});
 }
 
+TEST_F(LoginWindow, TheKeyboardPicksAnotherUserFromTheList) {
+  MakeUser("ann", "secret");
+  MakeUser("bob", "other");
+  auto* window = Open();
+  auto* users = Find<QComboBox>(window, "cmbUsers");
+  QTest::keyClick(window->focusWidget(), Qt::Key_Backtab);
+  ASSERT_EQ(window->focusWidget(), users);
+  QTest::keyClick(users, Qt::Key_Down);
+  EXPECT_EQ(users->currentText(), "bob");
+  // The list opens from the keyboard and Escape closes it, keeping the pick.
+  QTest::keyClick(users, Qt::Key_Down, Qt::AltModifier);
+  QTRY_VERIFY(users->view()->isVisible());
+  QTest::keyClick(users->view(), Qt::Key_Escape);
+  QTRY_VERIFY(!users->view()->isVisible());
+  EXPECT_EQ(users->currentText(), "bob");
+
+  QTest::keyClick(users, Qt::Key_Tab);
+  QTest::keyClicks(window->focusWidget(), "other");
+  QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(loggedIn_, std::vector<std::int32_t>{1});
+}
+
 TEST_F(LoginWindow, AFullUserListOpensAsAScrollingListOfAFewRows) {
   for (int i = 0; i < 40; ++i) MakeUser("user " + std::to_string(i), "pw");
   auto* window = Open();
